@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "StringList.h"
+
+namespace zentrel::common {
+
+/// The folder path followed by "\" unless it already ends with one.
+std::string AddBackslash(const std::string& folder);
+/// Number of "/" among the characters of curDir except its last one.
+std::int16_t SlashCount(const std::string& curDir);
+/// True when "." + some entry of lstCheckHTML occurs in the upper-cased name.
+bool IsHtmlFile(const std::string& name, const StringList& lstCheckHTML);
+/// Every "\" replaced by "/".
+std::string ToSlashes(std::string path);
+/// Every "/" replaced by "\".
+std::string ToBackslashes(std::string path);
+/// ASCII-only upper-casing: other bytes are kept.
+std::string UpperCase(std::string text);
+/// True when text begins with prefix.
+inline bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace zentrel::common

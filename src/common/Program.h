@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "ProgramOptions.h"
+#include "RunState.h"
+#include "SiteProfile.h"
+#include "StringList.h"
+
+namespace zentrel::common {
+
+/// Counts of (reference, referring file) pairs in ReferenceList/ReferenceListFrom, so the
+/// duplicate test of filing is a lookup instead of a walk.
+class ReferencePairIndex {
+public:
+    bool Contains(const std::string& entry, const std::string& from) const;
+    void Add(const std::string& entry, const std::string& from);
+    void Remove(const std::string& entry, const std::string& from);
+    void Clear() { m_counts.clear(); }
+
+private:
+    static std::string Key(const std::string& entry, const std::string& from);
+    std::unordered_map<std::string, int> m_counts;
+};
+
+/// Everything program-wide: settings, profile, run state, setting lists and result lists.
+/// Passed by reference; every test builds a fresh one.
+struct Program {
+    ProgramOptions options;
+    SiteProfile profile;
+    RunState state;
+
+    // Setting lists (filled by SetDefaults / ReadConfigurations).
+    StringList lstFileMasks;
+    StringList lstCodeMask;
+    StringList lstImageMask;
+    StringList lstMultimediaMask;
+    StringList lstDocumentMask;
+    StringList lstArchiveMask;
+    StringList lstCheckCommand;
+    StringList lstMakeAddition;
+    StringList lstCheckHTML;
+
+    // Hidden result lists; pairs stay index-parallel.
+    StringList DirectoryList;
+    StringList FileList;
+    StringList FileSizes;
+    StringList ReferenceList;
+    StringList ReferenceListFrom;
+    StringList InvalidReferences;
+    StringList InvalidReferencesFrom;
+    StringList IgnoredReferences;
+    StringList IgnoredReferencesFrom;
+    StringList UnusedList;
+    StringList DuplicateList;
+    StringList GetFileList;
+    StringList TempList;
+    StringList TempListCount;
+    /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference/RemoveReferenceAt.
+    ReferencePairIndex referencePairs;
+
+    // Visible lists: the run messages and the host trace.
+    VisibleStringList Message;
+    VisibleStringList DebugList;
+    /// Guards Message and DebugList: the window reads them while a run posts.
+    mutable std::mutex visibleListsMutex;
+
+    /// The data folder: settings, profiles, work file, log, print file.
+    std::filesystem::path dataFolder;
+    /// Read-only assets (wave files, help file).
+    std::filesystem::path assetFolder;
+
+    /// The size at which a result list ends the run.
+    std::size_t ListMaximum() const { return static_cast<std::size_t>(options.LIST_MAXIMUM); }
+    /// Full path of a file in the data folder.
+    std::filesystem::path ProgramFile(const std::string& name) const { return dataFolder / name; }
+
+    /// Appends to ReferenceList and ReferenceListFrom and keeps the pair index.
+    void AppendReference(const std::string& entry, const std::string& from);
+    /// Removes entry index from both reference lists and from the pair index.
+    void RemoveReferenceAt(std::size_t index);
+    /// Empties both reference lists and the pair index.
+    void ClearReferences();
+};
+
+}  // namespace zentrel::common

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zentrel::common {
+
+/// Default of LIST_MAXIMUM: the size at which a result list ends the run.
+inline constexpr std::int32_t kDefaultListMaximum = 31000;
+
+/// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
+struct ProgramOptions {
+    std::int16_t SAVE_DIRECTORY = 1;
+    std::int16_t SAVE_FILE = 1;
+    std::int16_t SAVE_MESSAGES = 0;
+    std::int16_t SAVE_REFERENCES = 1;
+    std::int16_t SAVE_UNUSED = 1;
+    std::int16_t SAVE_INVALID = 1;
+    std::int16_t SAVE_IGNORED = 1;
+    std::int16_t SAVE_DUPLICATE = 1;
+    std::int16_t TRACE_WINDOW = 0;
+    std::int16_t SOUND = 0;
+    std::int16_t CHECK_VERSION = 0;
+    std::int16_t LOG_FILE = 0;
+    std::int16_t DEBUG = 0;
+    /// Shared with the site profile: a loaded profile replaces it.
+    std::int16_t IGNORE_VALUE = 1;
+    std::int16_t IGNORECASE = 1;
+    /// Size at which a result list ends the run (at least 31000).
+    std::int32_t LIST_MAXIMUM = kDefaultListMaximum;
+    /// The user's display masks as typed, comma-separated.
+    std::string FileMaskText;
+};
+
+}  // namespace zentrel::common

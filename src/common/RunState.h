@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+namespace zentrel::common {
+
+/// Program-wide run-time values that are not settings.
+struct RunState {
+    /// Stop flag; Stop may set it from another thread at any moment.
+    std::atomic<bool> AbortFlag{false};
+    bool LocalMode = false;
+    std::string CurDir;
+    std::string CurTarget;
+    std::int16_t StartLevel = 0;
+    double TotalFileBytes = 0;
+    double TotalUnusedBytes = 0;
+    bool HaveStats = false;
+    std::string BaseURL;
+    std::string ProfileName;
+    std::string ViewTarget1, ViewTarget2;
+    std::string DeleteTarget1, DeleteTarget2;
+    std::string MoveTarget1, MoveTarget2;
+    /// Alternation flags of the start, finish and error cues.
+    bool StartCueFlag = false;
+    bool FinishCueFlag = false;
+    bool ErrorCueFlag = false;
+};
+
+}  // namespace zentrel::common

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zentrel::platform {
+
+/// Events the FTP component raises during its own calls.
+class FtpEvents {
+public:
+    virtual ~FtpEvents() = default;
+    /// One listing line with its two-character line end (CR LF).
+    virtual void DirItem(const std::string& item) = 0;
+    /// One dialogue line, sent or received.
+    virtual void FtpReply(const std::string& line) = 0;
+};
+
+/// The FTP component FtpXCtl. Calls block until done; failures raise common::RunError.
+class FtpXCtl {
+public:
+    /// Code of FtpOperation while the current-directory query is answered.
+    static constexpr std::int32_t kOperationPwd = 10;
+
+    virtual ~FtpXCtl() = default;
+    virtual void SetEvents(FtpEvents* events) = 0;
+    virtual void SetFtpNoPassive(bool noPassive) = 0;
+    virtual void SetFtpHost(const std::string& host) = 0;
+    virtual void SetFtpPort(std::int16_t port) = 0;
+    virtual void SetFtpUser(const std::string& user) = 0;
+    virtual void SetFtpPassword(const std::string& password) = 0;
+    virtual void SetFtpAccount(const std::string& account) = 0;
+    /// Connects and logs in with the settings above.
+    virtual void FtpConnect() = 0;
+    /// The two numeric options set right after FtpConnect (no effect the program relies on).
+    virtual void SetNumericOptions(std::int32_t first, std::int16_t second) = 0;
+    /// 1 while the control connection is up.
+    virtual std::int16_t FtpConnected() = 0;
+    /// Lists a directory: one DirItem per line before returning.
+    virtual void FtpList(const std::string& directory) = 0;
+    /// Lists the current directory with the file mask.
+    virtual void FtpList() = 0;
+    virtual void SetFtpFileMask(const std::string& mask) = 0;
+    /// The local file holds the host file on return.
+    virtual void FtpGetFile(const std::string& hostPath, const std::string& localPath) = 0;
+    virtual void FtpDeleteFile(const std::string& hostPath) = 0;
+    virtual void FtpRemoveDirectory(const std::string& hostPath) = 0;
+    virtual void FtpDisconnect() = 0;
+    /// Code of the operation in progress.
+    virtual std::int32_t FtpOperation() = 0;
+};
+
+}  // namespace zentrel::platform

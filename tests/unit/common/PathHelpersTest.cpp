@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "common/PathHelpers.h"
+
+using namespace zentrel::common;
+
+TEST(PathHelpers, AddBackslash) {
+    EXPECT_EQ(AddBackslash("C:\\app"), "C:\\app\\");
+    EXPECT_EQ(AddBackslash("C:\\app\\"), "C:\\app\\");
+    EXPECT_EQ(AddBackslash(""), "\\");
+}
+
+TEST(PathHelpers, SlashCountIgnoresLastCharacter) {
+    EXPECT_EQ(SlashCount("/www/docs/"), 2);
+    EXPECT_EQ(SlashCount("/"), 0);
+    EXPECT_EQ(SlashCount("C:\\site\\"), 0);
+    EXPECT_EQ(SlashCount(""), 0);
+}
+
+TEST(PathHelpers, IsHtmlFileSearchesAnywhere) {
+    StringList html;
+    html.Append("HTML");
+    html.Append("HTM");
+    EXPECT_TRUE(IsHtmlFile("page.htm", html));
+    EXPECT_TRUE(IsHtmlFile("page.html.bak", html));
+    EXPECT_TRUE(IsHtmlFile("/A/PAGE.HTML", html));
+    EXPECT_FALSE(IsHtmlFile("logo.gif", html));
+    EXPECT_FALSE(IsHtmlFile("page.html", StringList{}));
+}
+
+TEST(PathHelpers, SlashConversionsKeepLength) {
+    EXPECT_EQ(ToSlashes("C:\\a\\b\\"), "C:/a/b/");
+    EXPECT_EQ(ToBackslashes("/a/b"), "\\a\\b");
+    EXPECT_EQ(UpperCase("abz\xe9Z"), "ABZ\xe9Z");
+}
