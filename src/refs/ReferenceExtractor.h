@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/PathIndex.h"
+#include "common/Program.h"
+#include "platform/RunServices.h"
+
+namespace zentrel::refs {
+
+/// Reference extraction for one run: the tag scanner, reference resolution and image maps.
+/// The driver sets RunState.CurDir and CurTarget to the page before each ParseFile.
+class ReferenceExtractor {
+public:
+    ReferenceExtractor(common::Program& program, platform::RunServices& services);
+
+    /// Called once the directory scan is complete, before the first page is scanned:
+    /// indexes DirectoryList and FileList for the directory/index-page lookups.
+    void DirectoryScanDone();
+
+    /// Scans the whole work file as an HTML page.
+    void ParseFile();
+    /// Scans the whole work file as a stylesheet (url(...) and @import targets).
+    void ParseStyleSheet();
+    /// Handles the text of one tag without its angle brackets.
+    void CheckCommand(const std::string& command);
+    /// Takes the attribute value of the keyword at 1-based startPoint in command.
+    void ParseObject(std::size_t startPoint, const std::string& command);
+    /// Classifies and files one reference.
+    void MakeAddition(std::string targetDirectory, const std::string& targetFile,
+                      const std::string& target);
+    /// Resolves a target that begins with "../" against CurDir.
+    bool ResolveUpperLevels(const std::string& target, std::string& resolved);
+    /// Sets RunState.BaseURL from HOST_NAME.
+    void SetBaseURL();
+    /// Fetches and reads an image-map file, filing the address of each region line.
+    void ProcessMapFile(const std::string& directory, const std::string& fileName);
+    void ParseMapEntry(const std::string& directory, const std::string& fileName,
+                       const std::string& entry);
+
+private:
+    common::Program& m_program;
+    platform::RunServices& m_services;
+    common::PathIndex m_files;
+    common::PathIndex m_directories;
+};
+
+}  // namespace zentrel::refs
