@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/Program.h"
+#include "platform/MessageSink.h"
+#include "platform/UserNotice.h"
+
+namespace zentrel::settings {
+
+/// Gives ProgramOptions, the eight default setting lists and the profile numbers their defaults.
+void SetDefaults(common::Program& program);
+/// Reads Zentrel.ini from the data folder; rewrites it after a reset or a read error.
+void ReadConfigurations(common::Program& program, platform::MessageSink& messages,
+                        platform::UserNotice& notice);
+/// Writes Zentrel.ini (to a temporary file renamed over the old one); a failure posts
+/// "Error #" number " : " description.
+void SaveConfigurations(common::Program& program, platform::MessageSink& messages);
+/// lstFileMasks from FileMaskText.
+void SplitFileMasks(common::Program& program);
+/// FileMaskText from lstFileMasks.
+void JoinFileMasks(common::Program& program);
+
+}  // namespace zentrel::settings

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Program.h"
+#include "platform/UserNotice.h"
+
+namespace zentrel::settings {
+
+/// The profile file of a name: data folder / (name + ".pro").
+std::filesystem::path ProfilePath(const common::Program& program, const std::string& name);
+/// Reads a profile file into SiteProfile (and IGNORE_VALUE) by position; stops silently at
+/// the first failure, keeping what was read.
+void ReadProfile(common::Program& program, const std::filesystem::path& path);
+/// Writes SiteProfile as profile name; on failure shows "Error: " description " (" path ")".
+/// Refuses names that would leave the data folder. True when written.
+bool SaveProfile(const common::Program& program, const std::string& name,
+                 platform::UserNotice& notice);
+/// Deletes the profile file of name; on failure shows "Error: " description. True when deleted.
+bool DeleteProfile(const common::Program& program, const std::string& name,
+                   platform::UserNotice& notice);
+/// Names of the *.pro files of the data folder (case ignored), in folder-listing order.
+std::vector<std::string> LoadProfileList(const common::Program& program);
+/// Scrambled form of USER_PASSWORD, "" when empty.
+std::string EncryptPassword(const common::Program& program);
+/// Unscrambles into USER_PASSWORD; RunError when the text cannot be unscrambled.
+void DecryptPassword(common::Program& program, const std::string& encryptedPassword);
+
+}  // namespace zentrel::settings
