@@ -1,0 +1,174 @@
+#include "Configuration.h"
+
+#include <algorithm>
+
+#include "FileStore.h"
+#include "RecordReader.h"
+#include "SettingFields.h"
+#include "common/NumberText.h"
+#include "common/PathHelpers.h"
+#include "common/Version.h"
+
+namespace zentrel::settings {
+
+namespace {
+
+constexpr const char* kSettingsFile = "Zentrel.ini";
+constexpr const char* kVersionKey = "#ZENTREL=";
+constexpr const char* kListMaximumKey = "#LIST_MAXIMUM=";
+constexpr const char* kCrLf = "\r\n";
+
+void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
+    list.Clear();
+    for (const char* entry : entries) list.Append(entry);
+}
+
+/// The eight counted lists that follow IGNORE_VALUE: count key, item key, list; in file order.
+struct ListRecord {
+    const char* countKey;
+    const char* itemKey;
+    common::StringList common::Program::*list;
+};
+
+constexpr ListRecord kListRecords[] = {
+    {"#CODE_MASKS=", "#MASK=", &common::Program::lstCodeMask},
+    {"#IMAGE_MASKS=", "#MASK=", &common::Program::lstImageMask},
+    {"#MULTIMEDIA_MASKS=", "#MASK=", &common::Program::lstMultimediaMask},
+    {"#DOCUMENT_MASKS=", "#MASK=", &common::Program::lstDocumentMask},
+    {"#ARCHIVE_MASKS=", "#MASK=", &common::Program::lstArchiveMask},
+    {"#CHECK_COMMAND=", "#COMMAND=", &common::Program::lstCheckCommand},
+    {"#MAKE_ADDITION=", "#COMMAND=", &common::Program::lstMakeAddition},
+    {"#CHECK_HTML=", "#COMMAND=", &common::Program::lstCheckHTML},
+};
+
+void AddRecord(std::string& out, const std::string& key, const std::string& value) {
+    out += key;
+    out += value;
+    out += kCrLf;
+}
+
+void AddList(std::string& out, const char* countKey, const char* itemKey,
+             const common::StringList& list) {
+    AddRecord(out, countKey, std::to_string(list.Count()));
+    for (const std::string& entry : list.Items()) AddRecord(out, itemKey, entry);
+}
+
+/// Empties list, then reads a count record and that many item records into it.
+void ReadList(RecordReader& reader, common::StringList& list) {
+    list.Clear();
+    const std::int16_t count = reader.ReadSettingValue();
+    for (std::int16_t i = 0; i < count; ++i) list.Append(reader.ReadSettingText());
+}
+
+/// Every record after the version line, in file order.
+void ReadRecords(common::Program& program, RecordReader& reader) {
+    for (const SettingField& field : OptionFields()) {
+        *field.Number(program) = reader.ReadSettingValue();
+    }
+    ReadList(reader, program.lstFileMasks);
+    JoinFileMasks(program);
+    program.options.IGNORE_VALUE = reader.ReadSettingValue();
+    for (const ListRecord& record : kListRecords) ReadList(reader, program.*record.list);
+    program.options.IGNORECASE = reader.ReadSettingValue();
+    // Written only when raised, so files without it (and older files) keep the default.
+    if (reader.NextFieldStartsWith(kListMaximumKey)) {
+        program.options.LIST_MAXIMUM =
+            std::max(common::LeadingInt32(reader.ReadSettingText()), common::kDefaultListMaximum);
+    }
+}
+
+}  // namespace
+
+void SetDefaults(common::Program& program) {
+    // Every option field, FileMaskText (empty) and LIST_MAXIMUM take their defaults.
+    program.options = common::ProgramOptions{};
+
+    Fill(program.lstCodeMask, {"HTML", "HTM", "MAP"});
+    Fill(program.lstImageMask, {"JPEG", "JPG", "GIF"});
+    Fill(program.lstMultimediaMask, {"WAV", "MID", "MIDI", "RAM", "MOV", "AVI"});
+    Fill(program.lstDocumentMask, {"DOC", "TXT"});
+    Fill(program.lstArchiveMask, {"ARJ", "RAR", "ZIP"});
+    Fill(program.lstCheckCommand, {"SRC", "HREF", "BACKGROUND", "VALUE"});
+    Fill(program.lstMakeAddition, {"HTTP:", "FTP:", "MAILTO:"});
+    Fill(program.lstCheckHTML, {"HTML", "HTM"});
+
+    common::SiteProfile& profile = program.profile;
+    profile.GET_STATS = 0;
+    profile.CHECK_DUPES = 0;
+    profile.IGNORE_TOPICS = 1;
+    profile.IGNORE_CGI = 1;
+    profile.CHECK_URL = 0;
+    profile.MAX_LEVELS = 0;
+    profile.START_COL = 33;
+    profile.END_COL = 43;
+    profile.HOST_PORT = 21;
+    profile.UPPER_LEVELS = 0;
+    profile.ROOT_LEVEL = 0;
+}
+
+void ReadConfigurations(common::Program& program, platform::MessageSink& messages,
+                        platform::UserNotice& notice) {
+    try {
+        RecordReader reader(ReadWholeFile(program.ProgramFile(kSettingsFile)));
+        if (!common::StartsWith(reader.ReadLine(), kVersionKey)) {
+            notice.ShowMessage(std::string("Your configuration file is from an older version of ") +
+                               common::kAppTitle + kCrLf + "Settings will be reset");
+            SetDefaults(program);
+            SaveConfigurations(program, messages);
+            return;
+        }
+        ReadRecords(program, reader);
+    } catch (const common::RunError&) {
+        // A missing, short or unreadable file ends reading silently; what memory holds is kept.
+        SaveConfigurations(program, messages);
+    }
+}
+
+void SaveConfigurations(common::Program& program, platform::MessageSink& messages) {
+    std::string out;
+    AddRecord(out, kVersionKey, common::kVersionText);
+    for (const SettingField& field : OptionFields()) {
+        AddRecord(out, field.Record(), field.Value(program));
+    }
+    SplitFileMasks(program);
+    AddList(out, "#FILEMASKS=", "#MASK=", program.lstFileMasks);
+    AddRecord(out, "#IGNORE_VALUE=", std::to_string(program.options.IGNORE_VALUE));
+    for (const ListRecord& record : kListRecords) {
+        AddList(out, record.countKey, record.itemKey, program.*record.list);
+    }
+    AddRecord(out, "#IGNORECASE=", std::to_string(program.options.IGNORECASE));
+    if (program.options.LIST_MAXIMUM != common::kDefaultListMaximum) {
+        AddRecord(out, kListMaximumKey, std::to_string(program.options.LIST_MAXIMUM));
+    }
+    try {
+        ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);
+    } catch (const common::RunError& error) {
+        messages.MessageHandler(
+            false, "Error #" + std::to_string(error.Number()) + " : " + error.Description());
+    }
+}
+
+void SplitFileMasks(common::Program& program) {
+    program.lstFileMasks.Clear();
+    const std::string& text = program.options.FileMaskText;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        if (comma > start) {
+            program.lstFileMasks.Append(common::UpperCase(text.substr(start, comma - start)));
+        }
+        start = comma + 1;
+    }
+}
+
+void JoinFileMasks(common::Program& program) {
+    std::string text;
+    for (std::size_t i = 0; i < program.lstFileMasks.Count(); ++i) {
+        if (i > 0) text += ',';
+        text += program.lstFileMasks[i];
+    }
+    program.options.FileMaskText = text;
+}
+
+}  // namespace zentrel::settings

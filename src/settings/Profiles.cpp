@@ -1,0 +1,133 @@
+#include "Profiles.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "Cipher.h"
+#include "FileStore.h"
+#include "RecordReader.h"
+#include "SettingFields.h"
+#include "common/PathHelpers.h"
+#include "common/Version.h"
+
+namespace zentrel::settings {
+
+namespace {
+
+constexpr const char* kExtension = ".pro";
+/// Profile files hold the FTP password: owner read and write only.
+constexpr mode_t kProfileMode = 0600;
+
+/// Why name cannot be a profile name (it would leave the data folder), or "".
+std::string NameProblem(const std::string& name) {
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name == "." ||
+        name == "..") {
+        return "A profile name cannot contain \"/\", \"\\\" or a NUL byte, nor be \".\" or \"..\"";
+    }
+    return {};
+}
+
+/// Shows the refusal of an unusable name; true when the name may be used.
+bool AcceptName(const std::string& name, platform::UserNotice& notice) {
+    const std::string problem = NameProblem(name);
+    if (problem.empty()) return true;
+    notice.ShowMessage("Error: " + problem);
+    return false;
+}
+
+}  // namespace
+
+std::filesystem::path ProfilePath(const common::Program& program, const std::string& name) {
+    return program.dataFolder / (name + kExtension);
+}
+
+void ReadProfile(common::Program& program, const std::filesystem::path& path) {
+    try {
+        RecordReader reader(ReadWholeFile(path));
+        for (const SettingField& field : ProfileFields()) {
+            if (field.IsPassword()) {
+                const std::string scrambled = reader.ReadSettingText();
+                if (scrambled.empty()) {
+                    program.profile.USER_PASSWORD.clear();
+                } else {
+                    DecryptPassword(program, scrambled);
+                }
+            } else if (std::string* text = field.Text(program)) {
+                *text = reader.ReadSettingText();
+            } else {
+                *field.Number(program) = reader.ReadSettingValue();
+            }
+        }
+    } catch (const common::RunError&) {
+        // Reading ends silently; the settings read so far keep their new values.
+    }
+}
+
+bool SaveProfile(const common::Program& program, const std::string& name,
+                 platform::UserNotice& notice) {
+    if (name.empty() || !AcceptName(name, notice)) return false;
+    std::string out;
+    for (const SettingField& field : ProfileFields()) {
+        out += field.Record();
+        out += field.IsPassword() ? EncryptPassword(program) : field.Value(program);
+        out += "\r\n";
+    }
+    const std::filesystem::path path = ProfilePath(program, name);
+    try {
+        ReplaceFile(path, out, kProfileMode);
+    } catch (const common::RunError& error) {
+        notice.ShowMessage("Error: " + error.Description() + " (" + path.string() + ")");
+        return false;
+    }
+    return true;
+}
+
+bool DeleteProfile(const common::Program& program, const std::string& name,
+                   platform::UserNotice& notice) {
+    if (name.empty() || !AcceptName(name, notice)) return false;
+    if (::unlink(ProfilePath(program, name).c_str()) != 0) {
+        notice.ShowMessage("Error: " + FileError(errno).Description());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LoadProfileList(const common::Program& program) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(program.dataFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() <= 4 || common::UpperCase(file.substr(file.size() - 4)) != ".PRO") continue;
+        std::error_code entryError;
+        if (!it->is_regular_file(entryError)) continue;
+        names.push_back(file.substr(0, file.size() - 4));
+    }
+    // Folder listings come in no fixed order; byte order keeps the list the same on every run.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string EncryptPassword(const common::Program& program) {
+    if (program.profile.USER_PASSWORD.empty()) return {};
+    Cipher cipher;
+    cipher.KeyString(common::kAppTitle);
+    cipher.Text(program.profile.USER_PASSWORD);
+    cipher.DoXor();
+    cipher.Stretch();
+    return cipher.Text();
+}
+
+void DecryptPassword(common::Program& program, const std::string& encryptedPassword) {
+    Cipher cipher;
+    cipher.KeyString(common::kAppTitle);
+    cipher.Text(encryptedPassword);
+    cipher.Shrink();
+    cipher.DoXor();
+    program.profile.USER_PASSWORD = cipher.Text();
+}
+
+}  // namespace zentrel::settings

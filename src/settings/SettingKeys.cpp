@@ -1,0 +1,98 @@
+#include "SettingKeys.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "Configuration.h"
+#include "SettingFields.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::settings {
+
+namespace {
+
+constexpr const char* kFileMasks = "FILEMASKS";
+constexpr const char* kListMaximum = "LIST_MAXIMUM";
+
+/// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE.
+const std::vector<SettingField>& DirectFields() {
+    static const std::vector<SettingField> fields = [] {
+        std::vector<SettingField> all = ProfileFields();
+        all.insert(all.end(), OptionFields().begin(), OptionFields().end());
+        all.push_back({"IGNORECASE", &common::ProgramOptions::IGNORECASE});
+        return all;
+    }();
+    return fields;
+}
+
+/// A whole decimal number (optional sign, digits only) within [low, high], else nothing.
+template <typename Int>
+std::optional<Int> StrictNumber(const std::string& value, Int low, Int high) {
+    const char* first = value.data();
+    const char* last = value.data() + value.size();
+    if (first != last && *first == '+') ++first;
+    Int number{};
+    const auto [end, error] = std::from_chars(first, last, number);
+    if (first == last || error != std::errc() || end != last || number < low || number > high) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string RangeError(const std::string& key, const std::string& value, long long low,
+                       long long high) {
+    return "Invalid value for " + key + ": \"" + value + "\" (a whole number from " +
+           std::to_string(low) + " to " + std::to_string(high) + " is expected)";
+}
+
+}  // namespace
+
+std::string ApplySetting(common::Program& program, const std::string& key,
+                         const std::string& value) {
+    const std::string name = common::UpperCase(key);
+    if (name == kFileMasks || name == "FILE_MASKS") {
+        program.options.FileMaskText = value;
+        SplitFileMasks(program);
+        return {};
+    }
+    if (name == kListMaximum) {
+        constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
+        const auto number = StrictNumber<std::int32_t>(value, common::kDefaultListMaximum, high);
+        if (!number) return RangeError(name, value, common::kDefaultListMaximum, high);
+        program.options.LIST_MAXIMUM = *number;
+        return {};
+    }
+    for (const SettingField& field : DirectFields()) {
+        if (name != field.key) continue;
+        if (field.IsPassword()) {
+            return "USER_PASSWORD cannot be given on the command line (it would show in the "
+                   "process list): use --password-stdin or a profile";
+        }
+        if (std::string* text = field.Text(program)) {
+            *text = value;
+            return {};
+        }
+        constexpr std::int16_t low = std::numeric_limits<std::int16_t>::min();
+        constexpr std::int16_t high = std::numeric_limits<std::int16_t>::max();
+        const auto number = StrictNumber<std::int16_t>(value, low, high);
+        if (!number) return RangeError(name, value, low, high);
+        *field.Number(program) = *number;
+        return {};
+    }
+    return "Unknown setting key: " + key;
+}
+
+std::vector<std::string> SettingKeys() {
+    std::vector<std::string> keys;
+    for (const SettingField& field : DirectFields()) {
+        if (!field.IsPassword()) keys.emplace_back(field.key);
+    }
+    // FILEMASKS stands before IGNORE_VALUE in the settings file; the profile already gave that.
+    keys.insert(keys.end() - 1, kFileMasks);
+    keys.emplace_back(kListMaximum);
+    return keys;
+}
+
+}  // namespace zentrel::settings

@@ -1,0 +1,96 @@
+#include "settings/SettingKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "settings/Configuration.h"
+
+namespace zentrel::settings {
+namespace {
+
+struct KeyCase {
+    std::string key;
+    std::string value;
+    std::string errorPart;  // empty: accepted
+};
+
+class ApplySettingTest : public ::testing::TestWithParam<KeyCase> {
+protected:
+    ApplySettingTest() { SetDefaults(program); }
+    common::Program program;
+};
+
+TEST_P(ApplySettingTest, AcceptsWholeNumbersInRangeAndNamesTheKeyOtherwise) {
+    const std::string error = ApplySetting(program, GetParam().key, GetParam().value);
+    if (GetParam().errorPart.empty()) {
+        EXPECT_EQ(error, "");
+    } else {
+        EXPECT_NE(error.find(GetParam().errorPart), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ApplySettingTest,
+    ::testing::Values(KeyCase{"MAX_LEVELS", "2", ""}, KeyCase{"MAX_LEVELS", "-32768", ""},
+                      KeyCase{"HOST_PORT", "+21", ""}, KeyCase{"MAX_LEVELS", "32768", "MAX_LEVELS"},
+                      KeyCase{"START_COL", "1x", "START_COL"}, KeyCase{"END_COL", "2.5", "END_COL"},
+                      KeyCase{"SOUND", "", "SOUND"}, KeyCase{"DEBUG", " 1", "DEBUG"},
+                      KeyCase{"LIST_MAXIMUM", "31000", ""},
+                      KeyCase{"LIST_MAXIMUM", "2147483647", ""},
+                      KeyCase{"LIST_MAXIMUM", "30999", "LIST_MAXIMUM"},
+                      KeyCase{"LIST_MAXIMUM", "2147483648", "LIST_MAXIMUM"},
+                      KeyCase{"HOST_NAME", "ftp.example.com", ""}, KeyCase{"START_PATH", "", ""},
+                      KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
+                      KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}));
+
+TEST(SettingKeysTest, EachKeySetsItsOwnField) {
+    common::Program program;
+    SetDefaults(program);
+    EXPECT_EQ(ApplySetting(program, "MAX_LEVELS", "2"), "");
+    EXPECT_EQ(ApplySetting(program, "CHECK_DUPES", "1"), "");
+    EXPECT_EQ(ApplySetting(program, "IGNORECASE", "0"), "");
+    EXPECT_EQ(ApplySetting(program, "LOG_FILE", "1"), "");
+    EXPECT_EQ(ApplySetting(program, "IGNORE_VALUE", "0"), "");
+    EXPECT_EQ(ApplySetting(program, "HOST_ALIAS", "www.example.com"), "");
+    EXPECT_EQ(ApplySetting(program, "LIST_MAXIMUM", "1000000"), "");
+    EXPECT_EQ(ApplySetting(program, "FILEMASKS", ".class,,.dot"), "");
+    EXPECT_EQ(program.profile.MAX_LEVELS, 2);
+    EXPECT_EQ(program.profile.CHECK_DUPES, 1);
+    EXPECT_EQ(program.options.IGNORECASE, 0);
+    EXPECT_EQ(program.options.LOG_FILE, 1);
+    EXPECT_EQ(program.options.IGNORE_VALUE, 0);
+    EXPECT_EQ(program.profile.HOST_ALIAS, "www.example.com");
+    EXPECT_EQ(program.options.LIST_MAXIMUM, 1000000);
+    EXPECT_EQ(program.options.FileMaskText, ".class,,.dot");
+    EXPECT_EQ(program.lstFileMasks.Items(), (std::vector<std::string>{".CLASS", ".DOT"}));
+    EXPECT_EQ(ApplySetting(program, "FILE_MASKS", ".gz"), "");
+    EXPECT_EQ(program.lstFileMasks.Items(), std::vector<std::string>{".GZ"});
+
+    // A refused value leaves the field as it was.
+    EXPECT_NE(ApplySetting(program, "MAX_LEVELS", "40000"), "");
+    EXPECT_EQ(program.profile.MAX_LEVELS, 2);
+    EXPECT_NE(ApplySetting(program, "USER_PASSWORD", "secret"), "");
+    EXPECT_EQ(program.profile.USER_PASSWORD, "");
+}
+
+TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
+    const std::vector<std::string> keys = SettingKeys();
+    const std::vector<std::string> expected = {
+        "HOST_NAME",      "USER_NAME",       "START_PATH",  "ACCOUNT_NAME",   "GET_STATS",
+        "CHECK_DUPES",    "IGNORE_TOPICS",   "IGNORE_CGI",  "CHECK_URL",      "IGNORE_VALUE",
+        "MAX_LEVELS",     "START_COL",       "END_COL",     "HOST_PORT",      "DISABLE_PASV",
+        "UPPER_LEVELS",   "ROOT_LEVEL",      "HOST_ALIAS",  "SAVE_DIRECTORY", "SAVE_FILE",
+        "SAVE_MESSAGES",  "SAVE_REFERENCES", "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
+        "SAVE_DUPLICATE", "TRACE_WINDOW",    "SOUND",       "CHECK_VERSION",  "LOG_FILE",
+        "DEBUG",          "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM"};
+    EXPECT_EQ(keys, expected);
+    common::Program program;
+    for (const std::string& key : keys) {
+        const std::string value = key == "LIST_MAXIMUM" ? "31000" : "1";
+        EXPECT_EQ(ApplySetting(program, key, value), "") << key;
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::settings
