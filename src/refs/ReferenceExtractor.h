@@ -6,6 +6,7 @@
 #include "common/PathIndex.h"
 #include "common/Program.h"
 #include "platform/RunServices.h"
+#include "refs/PathParser.h"
 
 namespace zentrel::refs {
 
@@ -36,14 +37,28 @@ public:
     void SetBaseURL();
     /// Fetches and reads an image-map file, filing the address of each region line.
     void ProcessMapFile(const std::string& directory, const std::string& fileName);
+    /// Files the address of one region line of a map file.
     void ParseMapEntry(const std::string& directory, const std::string& fileName,
                        const std::string& entry);
 
 private:
+    /// Files target in the ignored lists, after posting message unless it is empty.
+    void FileIgnored(const std::string& target, const char* listName, const std::string& message);
+    /// Files entry in the reference lists unless this page has filed it before.
+    void FileReference(const std::string& entry);
+    /// Tests the list just added to against the list maximum.
+    void CheckListMaximum(const common::StringList& list, const char* listName);
+    /// The index page of the directory that entry names, or entry itself.
+    std::string IndexPage(const std::string& entry) const;
+    /// The directory part of START_PATH as the run uses it.
+    std::string StartDirectory() const;
+    bool SameName(const std::string& a, const std::string& b) const;
+
     common::Program& m_program;
     platform::RunServices& m_services;
     common::PathIndex m_files;
     common::PathIndex m_directories;
+    PathParser m_parser;
 };
 
 }  // namespace zentrel::refs

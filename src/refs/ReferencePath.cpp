@@ -1,0 +1,95 @@
+#include "ReferencePath.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zentrel::refs {
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool HasDotSegment(const std::string& path) {
+    return (!path.empty() && path[0] == '.') || path.find("/.") != std::string::npos;
+}
+
+}  // namespace
+
+std::size_t SchemeLength(const std::string& text) {
+    if (text.empty() || !IsLetter(text[0])) return 0;
+    std::size_t i = 1;
+    while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '+' ||
+                               text[i] == '-' || text[i] == '.')) {
+        ++i;
+    }
+    return i >= 2 && i < text.size() && text[i] == ':' ? i + 1 : 0;
+}
+
+bool CutFragmentAndQuery(std::string& path) {
+    const std::size_t cut = path.find_first_of("#?");
+    if (cut == std::string::npos) return false;
+    path.erase(cut);
+    return true;
+}
+
+std::string PercentDecode(const std::string& path) {
+    if (path.find('%') == std::string::npos) return path;
+    std::string decoded;
+    decoded.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 &&
+            HexValue(path[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2]));
+            i += 2;
+        } else {
+            decoded += path[i];
+        }
+    }
+    return decoded;
+}
+
+std::string RemoveDotSegments(const std::string& path, bool dropAboveTop) {
+    if (!HasDotSegment(path)) return path;
+    const bool rooted = !path.empty() && path[0] == '/';
+    // The root's empty segment of a rooted path can never be climbed past.
+    const std::size_t top = rooted ? 1 : 0;
+    std::vector<std::string_view> kept;
+    const std::string_view text(path);
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = text.find('/', start);
+        const bool last = slash == std::string_view::npos;
+        const std::string_view segment = text.substr(start, last ? text.npos : slash - start);
+        if (segment == "..") {
+            if (kept.size() > top && kept.back() != "..") {
+                kept.pop_back();
+            } else if (!rooted && !dropAboveTop) {
+                kept.push_back(segment);
+            }
+            if (last) kept.push_back({});  // a trailing ".." names a directory
+        } else if (segment == ".") {
+            if (last) kept.push_back({});
+        } else {
+            kept.push_back(segment);
+        }
+        if (last) break;
+        start = slash + 1;
+    }
+    std::string result;
+    result.reserve(path.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) result += '/';
+        result += kept[i];
+    }
+    return result;
+}
+
+}  // namespace zentrel::refs

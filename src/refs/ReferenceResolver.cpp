@@ -1,0 +1,167 @@
+#include "ReferenceExtractor.h"
+#include "ReferencePath.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::refs {
+
+namespace {
+
+constexpr const char* kPrefixListName = "Ignored References";
+constexpr const char* kIgnoredListName = "Ignored References List";
+constexpr const char* kReferenceListName = "Reference List";
+
+bool IsMapFile(const std::string& file) {
+    if (file.size() < 4) return false;
+    const std::string tail = file.substr(file.size() - 4);
+    return tail == ".MAP" || tail == ".map";
+}
+
+}  // namespace
+
+ReferenceExtractor::ReferenceExtractor(common::Program& program, platform::RunServices& services)
+    : m_program(program), m_services(services) {}
+
+void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::string& targetFile,
+                                      const std::string& target) {
+    common::RunState& state = m_program.state;
+    m_services.MessageHandler(true, "Target Dir: " + targetDirectory + " File:" + targetFile +
+                                        " Target: " + target + " CurDir:" + state.CurDir);
+
+    // External references: a configured prefix in the directory part, else any URI scheme.
+    const std::string upperDirectory = common::UpperCase(targetDirectory);
+    std::string scheme;
+    for (const auto& entry : m_program.lstMakeAddition.Items()) {
+        if (upperDirectory.find(entry) != std::string::npos) {
+            scheme = entry;
+            break;
+        }
+    }
+    if (scheme.empty()) scheme = target.substr(0, SchemeLength(target));
+    bool aliased = false;
+    if (!scheme.empty()) {
+        const std::string& alias = m_program.profile.HOST_ALIAS;
+        const std::string prefix = common::UpperCase(scheme + "//" + alias + "/");
+        if (alias.empty() || !common::StartsWith(upperDirectory, prefix)) {
+            FileIgnored(target, kPrefixListName, {});
+            return;
+        }
+        targetDirectory.erase(0, prefix.size());
+        m_services.MessageHandler(true, "Alias Found. New target directory is " + targetDirectory);
+        aliased = true;
+    }
+
+    if (m_program.profile.ROOT_LEVEL == 0 && common::StartsWith(targetDirectory, "/")) {
+        FileIgnored(target, kIgnoredListName, "Ignored because of leading /:" + target);
+        return;
+    }
+    const std::string topicMessage = "Ignored because of leading #:" + target;
+    if (common::StartsWith(targetFile, "#")) {
+        FileIgnored(target, kIgnoredListName, topicMessage);
+        return;
+    }
+
+    // Anchoring follows the directory part as given: map addresses come without one.
+    const bool anchored = aliased || common::StartsWith(targetDirectory, "/");
+    std::string path = targetDirectory + targetFile;
+    // Cut down to nothing, the reference points into its own page; an alias root is the site.
+    if (CutFragmentAndQuery(path) && path.empty() && !aliased) {
+        FileIgnored(target, kIgnoredListName, topicMessage);
+        return;
+    }
+    path = RemoveDotSegments(PercentDecode(path), aliased);
+
+    m_parser.FileSpec(path);
+    const std::string directory = m_parser.FilePath();
+    const std::string file = m_parser.FileName();
+    if (common::StartsWith(directory, "../")) {
+        std::string resolved;
+        if (ResolveUpperLevels(path, resolved)) {
+            FileReference(IndexPage(resolved));
+        } else {
+            FileIgnored(target, kIgnoredListName, "Ignored because of leading ../:" + target);
+        }
+        return;
+    }
+    if (common::StartsWith(directory, ".")) {
+        FileIgnored(target, kIgnoredListName, "Ignored because of leading .:" + target);
+        return;
+    }
+
+    // Root-relative and alias references start at the start directory, others at CurDir.
+    const std::string entry =
+        anchored ? StartDirectory() + path.substr(common::StartsWith(path, "/") ? 1 : 0)
+                 : state.CurDir + path;
+    FileReference(IndexPage(entry));
+    if (IsMapFile(file)) ProcessMapFile(entry.substr(0, entry.size() - file.size()), file);
+}
+
+bool ReferenceExtractor::ResolveUpperLevels(const std::string& target, std::string& resolved) {
+    std::size_t levels = 0;
+    while (target.compare(levels * 3, 3, "../") == 0) ++levels;
+    const std::string rest = target.substr(levels * 3);
+
+    const std::string& curDir = m_program.state.CurDir;
+    std::size_t counted = 0;
+    std::size_t position = 0;  // 1-based position of the last slash counted
+    for (std::size_t i = curDir.size(); i > 0 && counted < levels + 1; --i) {
+        if (curDir[i - 1] == '/') {
+            ++counted;
+            position = i;
+        }
+    }
+    if (counted == levels + 1 && position > 1) {
+        resolved = curDir.substr(0, position) + rest;
+        return true;
+    }
+    if (curDir.size() <= 1 || m_program.profile.UPPER_LEVELS != 1) return false;
+    std::string climbed = curDir;
+    for (std::size_t i = 0; i < levels + 1; ++i) {
+        if (climbed.size() > 1) {
+            m_parser.FileSpec(climbed.substr(0, climbed.size() - 1));
+            climbed = m_parser.FilePath();
+        }
+    }
+    resolved = climbed + rest;
+    return true;
+}
+
+void ReferenceExtractor::SetBaseURL() {
+    common::RunState& state = m_program.state;
+    const std::string& host = m_program.profile.HOST_NAME;
+    if (state.LocalMode) {
+        state.BaseURL.clear();
+    } else {
+        state.BaseURL = "http://" + host + "/";
+        if (host.empty()) return;
+        if (!(host[0] >= '0' && host[0] <= '9')) {
+            if (host.size() < 4) return;
+            if (common::UpperCase(host.substr(0, 3)) == "FTP") {
+                state.BaseURL = "http://www" + host.substr(3) + "/";
+            }
+        }
+    }
+    m_services.MessageHandler(true, "Base URL: " + state.BaseURL);
+}
+
+void ReferenceExtractor::FileIgnored(const std::string& target, const char* listName,
+                                     const std::string& message) {
+    if (!message.empty()) m_services.MessageHandler(true, message);
+    m_program.IgnoredReferences.Append(target);
+    m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
+    CheckListMaximum(m_program.IgnoredReferences, listName);
+}
+
+void ReferenceExtractor::FileReference(const std::string& entry) {
+    const std::string& from = m_program.state.CurTarget;
+    if (m_program.referencePairs.Contains(entry, from)) return;
+    m_program.AppendReference(entry, from);
+    CheckListMaximum(m_program.ReferenceList, kReferenceListName);
+}
+
+void ReferenceExtractor::CheckListMaximum(const common::StringList& list, const char* listName) {
+    if (list.Count() < m_program.ListMaximum()) return;
+    m_services.ReportListMaximum(listName);
+    m_program.state.AbortFlag = true;
+}
+
+}  // namespace zentrel::refs

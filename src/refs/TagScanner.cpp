@@ -1,0 +1,97 @@
+#include <algorithm>
+
+#include "ReferenceExtractor.h"
+#include "WorkFile.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::refs {
+
+namespace {
+
+/// Position of the first occurrence of keyword in upperTag that stands as an attribute name:
+/// at the start or after a blank or "/", followed by optional blanks and "=".
+std::size_t FindAttributeName(const std::string& upperTag, const std::string& keyword) {
+    for (std::size_t at = upperTag.find(keyword); at != std::string::npos;
+         at = upperTag.find(keyword, at + 1)) {
+        if (at > 0 && upperTag[at - 1] != ' ' && upperTag[at - 1] != '/') continue;
+        std::size_t next = at + keyword.size();
+        while (next < upperTag.size() && upperTag[next] == ' ') ++next;
+        if (next < upperTag.size() && upperTag[next] == '=') return at;
+    }
+    return std::string::npos;
+}
+
+std::string TrimBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void ReferenceExtractor::ParseFile() {
+    // The page is held in memory, so a map file fetched into the work file mid-scan is harmless.
+    std::string buffer = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
+    std::replace_if(
+        buffer.begin(), buffer.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+
+    // Text before the first "<" is skipped; the last character never opens a tag.
+    const std::size_t size = buffer.size();
+    std::size_t open = 0;
+    while (open + 1 < size && buffer[open] != '<') ++open;
+    if (open + 1 >= size) return;
+
+    // From here on every ">" ends a tag and every "<" restarts one.
+    std::string tag;
+    std::size_t start = open + 1;
+    for (std::size_t i = start; i < size; ++i) {
+        if (buffer[i] == '>') {
+            tag.assign(buffer, start, i - start);
+            CheckCommand(tag);
+            start = i + 1;
+        } else if (buffer[i] == '<') {
+            start = i + 1;
+        }
+    }
+}
+
+void ReferenceExtractor::CheckCommand(const std::string& command) {
+    m_services.MessageHandler(true, "Check Command: " + command);
+    const std::string upper = common::UpperCase(command);
+    for (const auto& keyword : m_program.lstCheckCommand.Items()) {
+        if (keyword == "VALUE" && m_program.options.IGNORE_VALUE != 0) continue;
+        const std::size_t at = FindAttributeName(upper, keyword);
+        if (at != std::string::npos) {
+            ParseObject(at + 1, command);
+            return;
+        }
+    }
+}
+
+void ReferenceExtractor::ParseObject(std::size_t startPoint, const std::string& command) {
+    m_services.MessageHandler(true, "ParseObject: " + command);
+    if (startPoint == 0) return;
+    std::size_t i = command.find('=', startPoint - 1);
+    if (i == std::string::npos) return;
+    i = command.find_first_not_of(' ', i + 1);
+    if (i == std::string::npos) return;
+
+    std::string value;
+    const char quote = command[i];
+    if (quote == '"' || quote == '\'') {
+        const std::size_t close = command.find(quote, i + 1);
+        if (close == std::string::npos) return;  // an unclosed value yields nothing
+        value = command.substr(i + 1, close - i - 1);
+    } else {
+        const std::size_t end = command.find(' ', i);
+        value = command.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    }
+    value = TrimBlanks(value);
+    if (value.empty()) return;
+
+    m_parser.FileSpec(value);
+    const std::string file = m_parser.FileName();
+    MakeAddition(m_parser.FilePath(), file, value);
+}
+
+}  // namespace zentrel::refs
