@@ -1,0 +1,71 @@
+#include "Analysis.h"
+
+#include "RunMessages.h"
+#include "common/PathIndex.h"
+
+namespace zentrel::scan {
+
+void AnalyseLists(RunContext& context) {
+    common::Program& program = context.program;
+    const common::SiteProfile& profile = program.profile;
+    CheckReferences(context);
+    CheckUnusedFiles(context);
+    if (profile.IGNORE_TOPICS == 1 && !context.Stopped()) RemoveTopicReferences(context);
+    // CGI references are dropped even from a stopped run.
+    if (profile.IGNORE_CGI == 1) RemoveCgiReferences(context);
+    if (!context.Stopped()) {
+        context.view.InitializeThinking("Checking For Duplicate Invalid References");
+        RemoveDuplicateEntries(context, program.InvalidReferences, program.InvalidReferencesFrom);
+        AnnounceInvalidReferences(context);
+        context.view.InitializeThinking("Checking for Duplicate Ignored References");
+        RemoveDuplicateEntries(context, program.IgnoredReferences, program.IgnoredReferencesFrom);
+    }
+    context.view.RemoveThinking();
+}
+
+void AnalyseAfterTrap(RunContext& context) {
+    if (context.Stopped()) return;
+    if (!context.program.state.LocalMode) CheckWebAddresses(context);
+    FindDuplicateFiles(context);
+}
+
+void CheckReferences(RunContext& context) {
+    common::Program& program = context.program;
+    context.view.InitializeThinking("Checking References");
+    for (std::size_t i = 0; i < program.ReferenceList.Count() && !context.Stopped(); ++i) {
+        context.view.UpdateThinking(static_cast<int>(i),
+                                    static_cast<int>(program.ReferenceList.Count()));
+        const std::string& reference = program.ReferenceList[i];
+        if (context.indexes.files.Contains(reference) || context.Stopped()) continue;
+        program.InvalidReferences.Append(reference);
+        program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
+        context.messages.MessageHandler(true, "Added Invalid Reference(2) " + reference);
+        context.messages.CheckListMaximum(program.InvalidReferences, "Invalid References List");
+        context.messages.CheckListMaximum(program.InvalidReferencesFrom,
+                                          "Invalid References From List");
+    }
+}
+
+void CheckUnusedFiles(RunContext& context) {
+    common::Program& program = context.program;
+    context.view.InitializeThinking("Checking Unused Files");
+    common::PathIndex references;
+    references.Build(program.ReferenceList, context.IgnoreCase());
+    for (std::size_t i = 0; i < program.FileList.Count() && !context.Stopped(); ++i) {
+        context.view.UpdateThinking(static_cast<int>(i),
+                                    static_cast<int>(program.FileList.Count()));
+        if (references.Contains(program.FileList[i]) || context.Stopped()) continue;
+        program.UnusedList.Append(program.FileList[i]);
+        context.messages.CheckListMaximum(program.UnusedList, "Unused File List");
+    }
+}
+
+void AnnounceInvalidReferences(RunContext& context) {
+    const common::StringList& invalid = context.program.InvalidReferences;
+    for (std::size_t i = 0; i < invalid.Count() && !context.Stopped(); ++i) {
+        context.view.UpdateThinking(static_cast<int>(i), static_cast<int>(invalid.Count()));
+        context.messages.MessageHandler(false, "Checking Invalid Reference " + invalid[i]);
+    }
+}
+
+}  // namespace zentrel::scan

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RunContext.h"
+#include "common/StringList.h"
+
+namespace zentrel::scan {
+
+/// Phases A to G of the post-scan analysis, then the progress dialog is closed.
+void AnalyseLists(RunContext& context);
+/// Phases H (remote runs) and I, which run after the run's error trap is disarmed.
+void AnalyseAfterTrap(RunContext& context);
+
+/// A: every reference not in FileList becomes an invalid reference as well.
+void CheckReferences(RunContext& context);
+/// B: every file that no reference names is unused.
+void CheckUnusedFiles(RunContext& context);
+/// C: topic references leave the ignored lists (IGNORE_TOPICS).
+void RemoveTopicReferences(RunContext& context);
+/// D: CGI references leave the ignored lists (IGNORE_CGI).
+void RemoveCgiReferences(RunContext& context);
+/// E and G: of each group of equal entries only the last stays, with its referrer.
+void RemoveDuplicateEntries(RunContext& context, common::StringList& list,
+                            common::StringList& from);
+/// F: posts every invalid reference.
+void AnnounceInvalidReferences(RunContext& context);
+/// H: web addresses among the ignored references that answer become references (CHECK_URL).
+void CheckWebAddresses(RunContext& context);
+/// I: files with the name and size of a later file are duplicates (CHECK_DUPES).
+void FindDuplicateFiles(RunContext& context);
+/// J: the byte totals of every file and of the unused files.
+void ComputeStatistics(RunContext& context);
+
+}  // namespace zentrel::scan

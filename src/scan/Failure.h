@@ -1,0 +1,24 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <system_error>
+
+namespace zentrel::scan {
+
+/// A caught failure as the error traps report it: a number and a description.
+struct Failure {
+    long number;
+    std::string description;
+};
+
+/// The run-time error number of a system error: path not found, permission denied, file I/O.
+long ErrorNumber(const std::error_code& code);
+
+/// Number and description of any caught exception (RunError keeps its own).
+Failure DescribeFailure(const std::exception& error);
+
+/// "Error " followed by the description: the message of the listing, retrieval and copy traps.
+std::string ErrorMessage(const std::exception& error);
+
+}  // namespace zentrel::scan

@@ -1,0 +1,256 @@
+#include "HostHandler.h"
+
+#include <exception>
+
+#include "Analysis.h"
+#include "Cues.h"
+#include "RunMessages.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::scan {
+
+HostHandler::HostHandler(RunContext& context, DirectoryScan& directories, FileRetrieval& retrieval,
+                         HostTrace& trace, platform::RunServices& services)
+    : m_context(context),
+      m_directories(directories),
+      m_retrieval(retrieval),
+      m_trace(trace),
+      m_extractor(context.program, services) {}
+
+void HostHandler::Message(const std::string& text) {
+    m_context.messages.MessageHandler(false, text);
+}
+
+RunOutcome HostHandler::Run() {
+    Prepare();
+    RunOutcome outcome;
+    try {
+        ChooseMode();
+        if (!m_context.program.state.LocalMode) Connect();
+        CheckStartFile();
+        ScanDirectories();
+        m_extractor.DirectoryScanDone();
+        ScanStartPage();
+        Crawl();
+        AnalyseLists(m_context);
+        AnalyseAfterTrap(m_context);
+        outcome = End();
+    } catch (const std::exception& error) {
+        return Fail(DescribeFailure(error));
+    } catch (...) {
+        return Fail({51, "Internal error"});
+    }
+    m_context.cues.Finish();
+    ReturnToIdle();
+    return outcome;
+}
+
+void HostHandler::Prepare() {
+    common::Program& program = m_context.program;
+    platform::RunView& view = m_context.view;
+    view.ClearFrameCaption();
+    m_context.messages.StartRun();
+    program.state.TotalFileBytes = 0;
+    program.state.TotalUnusedBytes = 0;
+    view.SetRunButtons(true);
+    program.UnusedList.Clear();
+    program.IgnoredReferences.Clear();
+    program.IgnoredReferencesFrom.Clear();
+    program.InvalidReferences.Clear();
+    program.InvalidReferencesFrom.Clear();
+    program.DirectoryList.Clear();
+    program.FileList.Clear();
+    program.ClearReferences();
+    program.GetFileList.Clear();
+    program.TempList.Clear();
+    program.DuplicateList.Clear();
+    program.FileSizes.Clear();
+    m_trace.Clear();
+    m_context.indexes.Reset(m_context.IgnoreCase());
+    view.DisableControls();
+    program.state.AbortFlag.store(false);
+    m_context.cues.Start();
+}
+
+void HostHandler::ChooseMode() {
+    common::Program& program = m_context.program;
+    const std::string& startPath = program.profile.START_PATH;
+    m_parser.FileSpec(startPath);
+    program.state.CurDir = m_parser.FilePath();
+    program.state.CurTarget = m_parser.FileName();
+    // A native path with no host is a local folder as well.
+    program.state.LocalMode =
+        startPath.find('\\') != std::string::npos || program.profile.HOST_NAME.empty();
+    Message(program.state.LocalMode ? "Zentrel running in Local Mode"
+                                    : "Zentrel running in Remote Mode");
+    m_extractor.SetBaseURL();
+    if (!program.state.LocalMode && program.options.TRACE_WINDOW == 1) {
+        m_context.view.ShowTraceWindow();
+    }
+    Message("Starting...");
+}
+
+void HostHandler::Connect() {
+    const common::SiteProfile& profile = m_context.program.profile;
+    platform::FtpXCtl& ftp = m_context.ftp;
+    ftp.SetFtpNoPassive(profile.DISABLE_PASV == 1);
+    ftp.SetFtpHost(profile.HOST_NAME);
+    ftp.SetFtpPort(profile.HOST_PORT);
+    ftp.SetFtpUser(profile.USER_NAME);
+    ftp.SetFtpPassword(profile.USER_PASSWORD);
+    ftp.SetFtpAccount(profile.ACCOUNT_NAME);
+    ftp.FtpConnect();
+    ftp.SetNumericOptions(1, 1);
+    if (ftp.FtpConnected() != 1) {
+        Message("Unable to connect");
+        m_context.SetStopped();
+    }
+}
+
+void HostHandler::CheckStartFile() {
+    common::Program& program = m_context.program;
+    // The login directory may have completed START_PATH while connecting.
+    const std::string startPath = program.profile.START_PATH;
+    Message("Checking For " + startPath);
+    if (!program.state.LocalMode) {
+        Target(startPath);
+        if (m_retrieval.RetrieveFile(true) != 0) {
+            Message("Unable to retrieve start file");
+            m_context.SetStopped();
+        }
+    }
+    if (m_context.Stopped()) {
+        Message("Unable to locate Start File - Aborting");
+        return;
+    }
+    m_parser.FileSpec(startPath);
+    program.state.CurDir = m_parser.FilePath();
+    m_directories.GetDirectory();
+}
+
+void HostHandler::ScanDirectories() {
+    common::Program& program = m_context.program;
+    common::RunState& state = program.state;
+    if (state.LocalMode) {
+        // Local depths count from the start directory, wherever the folder lies.
+        state.StartLevel = 0;
+        m_localStartSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
+    } else {
+        state.StartLevel = common::SlashCount(state.CurDir);
+    }
+    const int maxLevels = program.profile.MAX_LEVELS;
+    for (std::size_t i = 0; i < program.DirectoryList.Count() && !m_context.Stopped(); ++i) {
+        state.CurDir = program.DirectoryList[i];
+        if (maxLevels == 0 || state.StartLevel + Level(state.CurDir) < maxLevels) {
+            m_directories.GetDirectory();
+        }
+    }
+}
+
+int HostHandler::Level(const std::string& directory) const {
+    const int slashes = common::SlashCount(directory);
+    return m_context.program.state.LocalMode ? slashes - m_localStartSlashes + 1 : slashes;
+}
+
+void HostHandler::Target(const std::string& path) {
+    m_parser.FileSpec(path);
+    m_context.program.state.CurDir = m_parser.FilePath();
+    m_context.program.state.CurTarget = path;
+}
+
+void HostHandler::ScanStartPage() {
+    common::Program& program = m_context.program;
+    const std::string& startPath = program.profile.START_PATH;
+    const std::string start = program.state.LocalMode ? common::ToSlashes(startPath) : startPath;
+    Target(start);
+    program.AppendReference(start, "(base file)");
+    const int answer = m_retrieval.RetrieveFile(false);
+    if (answer == 1) {
+        Message("Unable to read start file");
+        m_context.SetStopped();
+    } else if (answer == 0 && !m_context.Stopped()) {
+        m_extractor.ParseFile();
+    }
+}
+
+void HostHandler::Crawl() {
+    common::Program& program = m_context.program;
+    const std::string upperStart = common::UpperCase(program.profile.START_PATH);
+    std::size_t i = 0;
+    while (i < program.ReferenceList.Count() && !m_context.Stopped()) {
+        const std::string reference = program.ReferenceList[i];
+        const bool page = common::IsHtmlFile(reference, program.lstCheckHTML);
+        m_parser.FileSpec(reference);
+        // Stylesheets are scanned too, for the files that only they use.
+        const bool styleSheet = !page && common::UpperCase(m_parser.FileExtension()) == "CSS";
+        if (!page && !styleSheet) {
+            ++i;
+            continue;
+        }
+        Target(reference);
+        if (common::UpperCase(reference) == upperStart) {
+            ++i;
+            continue;
+        }
+        const int answer = m_retrieval.RetrieveFile(false);
+        if (answer == 0 && !m_context.Stopped()) {
+            if (page) {
+                m_extractor.ParseFile();
+            } else {
+                m_extractor.ParseStyleSheet();
+            }
+        } else if (answer == 1) {
+            const std::string& target = program.state.CurTarget;
+            program.InvalidReferences.Append(target);
+            program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
+            m_context.messages.MessageHandler(true, "Added Invalid Reference(1) " + target);
+            m_context.messages.CheckListMaximum(program.InvalidReferences,
+                                                "Invalid Reference List");
+            m_context.messages.CheckListMaximum(program.InvalidReferencesFrom,
+                                                "Invalid References From List");
+            // The next entry moves into place and is examined next.
+            program.RemoveReferenceAt(i);
+            continue;
+        }
+        ++i;
+    }
+}
+
+RunOutcome HostHandler::End() {
+    common::Program& program = m_context.program;
+    const bool local = program.state.LocalMode;
+    if (m_context.Stopped()) {
+        if (!local && m_context.ftp.FtpConnected() == 1) m_context.ftp.FtpDisconnect();
+        Message("Zentrel Aborted");
+        return RunOutcome::Aborted;
+    }
+    if (program.profile.GET_STATS == 1) ComputeStatistics(m_context);
+    if (!local) m_context.ftp.FtpDisconnect();
+    Message("Zentrel Finished");
+    m_context.view.DisplayList();
+    return RunOutcome::Finished;
+}
+
+RunOutcome HostHandler::Fail(const Failure& failure) {
+    m_context.cues.Error();
+    Message("An Error Has Occurred (" + failure.description + "(" + std::to_string(failure.number) +
+            "))");
+    ReturnToIdle();
+    m_context.view.RemoveThinking();
+    if (!m_context.program.state.LocalMode) {
+        try {
+            if (m_context.ftp.FtpConnected() == 1) m_context.ftp.FtpDisconnect();
+        } catch (const std::exception&) {
+            // The run has failed already; a connection that will not close changes nothing.
+        }
+    }
+    return RunOutcome::Failed;
+}
+
+void HostHandler::ReturnToIdle() {
+    m_context.view.EnableControls();
+    m_context.program.state.AbortFlag.store(false);
+    m_context.view.SetRunButtons(false);
+}
+
+}  // namespace zentrel::scan

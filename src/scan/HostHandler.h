@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "DirectoryScan.h"
+#include "Failure.h"
+#include "FileRetrieval.h"
+#include "HostTrace.h"
+#include "RunContext.h"
+#include "platform/RunServices.h"
+#include "refs/PathParser.h"
+#include "refs/ReferenceExtractor.h"
+#include "scan/ScanEngine.h"
+
+namespace zentrel::scan {
+
+/// One whole run, from clearing the previous results to showing the new ones.
+class HostHandler {
+public:
+    HostHandler(RunContext& context, DirectoryScan& directories, FileRetrieval& retrieval,
+                HostTrace& trace, platform::RunServices& services);
+
+    RunOutcome Run();
+
+private:
+    void Prepare();
+    void ChooseMode();
+    void Connect();
+    void CheckStartFile();
+    void ScanDirectories();
+    void ScanStartPage();
+    void Crawl();
+    RunOutcome End();
+    RunOutcome Fail(const Failure& failure);
+    void ReturnToIdle();
+
+    /// Points CurDir and CurTarget at a file (CurDir is its directory part).
+    void Target(const std::string& path);
+    /// The depth of a directory in the test against MAX_LEVELS.
+    int Level(const std::string& directory) const;
+    void Message(const std::string& text);
+
+    RunContext& m_context;
+    DirectoryScan& m_directories;
+    FileRetrieval& m_retrieval;
+    HostTrace& m_trace;
+    refs::ReferenceExtractor m_extractor;
+    refs::PathParser m_parser;
+    /// Slashes of the local start directory: local depths count from there.
+    int m_localStartSlashes = 0;
+};
+
+}  // namespace zentrel::scan

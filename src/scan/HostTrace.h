@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "common/Program.h"
+#include "platform/FtpClient.h"
+#include "platform/RunView.h"
+
+namespace zentrel::scan {
+
+/// The host trace DebugList: the FTP dialogue line by line, the login directory picked out of
+/// the current-directory reply, and the saved trace file.
+class HostTrace {
+public:
+    HostTrace(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp);
+
+    /// Empties the trace at the start of a run.
+    void Clear();
+    /// Appends msg, split at CR LF; a line that begins with "PASS" is written as "PASS" alone.
+    void Trace(std::string msg);
+    /// One dialogue line: traced, and during the current-directory query the directory named
+    /// between double quotes is put in front of START_PATH.
+    void FtpReply(const std::string& line);
+    /// Writes the header and every trace line with CR LF; on failure the trace gains
+    /// "Unable to save trace window".
+    void SaveTrace(const std::filesystem::path& file);
+
+private:
+    common::Program& m_program;
+    platform::RunView& m_view;
+    platform::FtpXCtl& m_ftp;
+    /// Keeps the trace lines of concurrent calls apart, in list order.
+    std::recursive_mutex m_postMutex;
+};
+
+/// The directory between the first pair of double quotes of a current-directory reply line, as
+/// the reply handler reads it; false when the line names none.
+bool QuotedDirectory(const std::string& line, std::string& directory);
+/// directory and path joined with exactly one "/".
+std::string JoinHostPath(const std::string& directory, const std::string& path);
+
+}  // namespace zentrel::scan

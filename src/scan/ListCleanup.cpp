@@ -1,0 +1,53 @@
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "Analysis.h"
+#include "ListCompaction.h"
+#include "RunMessages.h"
+
+namespace zentrel::scan {
+
+void RemoveTopicReferences(RunContext& context) {
+    common::Program& program = context.program;
+    context.view.InitializeThinking("Checking Topic References");
+    CompactPair(context, program.IgnoredReferences, program.IgnoredReferencesFrom,
+                {.pollsStop = false, .showsProgress = true},
+                [&](const std::string& entry, const std::string&, std::size_t) {
+                    if (entry.empty() || entry.front() != '#') return false;
+                    context.messages.MessageHandler(true, "Removed Topic Reference :" + entry);
+                    return true;
+                });
+}
+
+void RemoveCgiReferences(RunContext& context) {
+    common::Program& program = context.program;
+    context.view.InitializeThinking("Checking for CGI Files");
+    CompactPair(context, program.IgnoredReferences, program.IgnoredReferencesFrom,
+                {.pollsStop = false, .showsProgress = true},
+                [](const std::string& entry, const std::string&, std::size_t) {
+                    return entry.find(".CGI") != std::string::npos ||
+                           entry.find(".cgi") != std::string::npos;
+                });
+}
+
+void RemoveDuplicateEntries(RunContext& context, common::StringList& list,
+                            common::StringList& from) {
+    // An entry goes when an equal one follows it: earlier survivors have no equal left, so
+    // the walk that compares each entry with all others keeps the last of every group.
+    const auto& entries = list.Items();
+    std::vector<bool> followed(entries.size());
+    {
+        std::unordered_set<std::string_view> seen;
+        seen.reserve(entries.size());
+        for (std::size_t i = entries.size(); i-- > 0;) {
+            followed[i] = !seen.insert(entries[i]).second;
+        }
+    }
+    CompactPair(context, list, from, {.pollsStop = true, .showsProgress = true},
+                [&](const std::string&, const std::string&, std::size_t index) {
+                    return static_cast<bool>(followed[index]);
+                });
+}
+
+}  // namespace zentrel::scan

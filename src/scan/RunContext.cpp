@@ -1,0 +1,11 @@
+#include "RunContext.h"
+
+namespace zentrel::scan {
+
+void ListIndexes::Reset(bool ignoreCase) {
+    files = common::PathIndex(ignoreCase);
+    filesExact = common::PathIndex(false);
+    fetched = common::PathIndex(ignoreCase);
+}
+
+}  // namespace zentrel::scan

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/PathIndex.h"
+#include "common/Program.h"
+#include "platform/FtpClient.h"
+#include "platform/HttpClient.h"
+#include "platform/RunView.h"
+
+namespace zentrel::scan {
+
+class Cues;
+class RunMessages;
+
+/// Hash indexes kept beside the lists that a run searches, so each search is a lookup.
+struct ListIndexes {
+    ListIndexes() : files(false), filesExact(false), fetched(false) {}
+
+    /// FileList, compared as IGNORECASE says.
+    common::PathIndex files;
+    /// FileList, compared exactly (case variants, size entries).
+    common::PathIndex filesExact;
+    /// GetFileList, compared as IGNORECASE says.
+    common::PathIndex fetched;
+
+    /// Empties every index for a new run.
+    void Reset(bool ignoreCase);
+};
+
+/// What the pieces of one run share: the program, the outside world and the indexes.
+struct RunContext {
+    common::Program& program;
+    platform::RunView& view;
+    platform::FtpXCtl& ftp;
+    platform::HttpClient& http;
+    RunMessages& messages;
+    Cues& cues;
+    ListIndexes indexes;
+
+    bool IgnoreCase() const { return program.options.IGNORECASE == 1; }
+    bool Stopped() const { return program.state.AbortFlag.load(); }
+    void SetStopped() { program.state.AbortFlag.store(true); }
+    /// The work file Zentrel.html in the data folder.
+    std::string WorkFile() const { return program.ProgramFile("Zentrel.html").string(); }
+};
+
+}  // namespace zentrel::scan

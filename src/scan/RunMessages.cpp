@@ -1,0 +1,66 @@
+#include "RunMessages.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace zentrel::scan {
+
+namespace {
+
+const char* const kLogFile = "Zentrel.log";
+
+}  // namespace
+
+RunMessages::RunMessages(common::Program& program, platform::RunView& view, HostTrace& trace)
+    : m_program(program), m_view(view), m_trace(trace) {}
+
+void RunMessages::MessageHandler(bool debugMode, const std::string& messageText) {
+    if (debugMode && m_program.options.DEBUG != 1) return;
+    // One message at a time, so the view sees the messages in list order from any thread.
+    std::lock_guard<std::recursive_mutex> post(m_postMutex);
+    if (!debugMode) {
+        {
+            std::lock_guard lock(m_program.visibleListsMutex);
+            common::VisibleStringList& list = m_program.Message;
+            if (list.Count() > 50) list.RemoveAt(0);
+            list.Append(messageText);
+            if (list.Count() > 6) {
+                const long last = static_cast<long>(list.Count()) - 1;
+                list.SetTopIndex(std::min(list.TopIndex() + 1, last));
+            }
+        }
+        if (!m_program.state.LocalMode && m_program.options.TRACE_WINDOW == 1) {
+            m_trace.Trace("Zentrel : " + messageText);
+        }
+    }
+    if (m_program.options.LOG_FILE == 1) AppendToLog(messageText);
+    // Last, so a view that stops the run from here posts after this message is complete.
+    if (!debugMode) m_view.MessagePosted(messageText);
+}
+
+void RunMessages::AppendToLog(const std::string& text) {
+    // A log that cannot be written never stops the message or the run.
+    std::ofstream log(m_program.ProgramFile(kLogFile), std::ios::binary | std::ios::app);
+    if (log) log << text << "\r\n";
+}
+
+void RunMessages::ReportListMaximum(const std::string& name) {
+    m_listMaximumReported.store(true);
+    MessageHandler(false, "Exceeded List Maximum (" + name + ") - List Truncated");
+}
+
+void RunMessages::CheckListMaximum(const common::StringList& list, const std::string& name) {
+    if (list.Count() < m_program.ListMaximum()) return;
+    ReportListMaximum(name);
+    m_program.state.AbortFlag.store(true);
+}
+
+void RunMessages::StartRun() {
+    m_listMaximumReported.store(false);
+    std::error_code ignored;
+    std::filesystem::remove(m_program.ProgramFile(kLogFile), ignored);
+}
+
+}  // namespace zentrel::scan

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "HostTrace.h"
+#include "common/Program.h"
+#include "common/StringList.h"
+#include "platform/MessageSink.h"
+#include "platform/RunView.h"
+
+namespace zentrel::scan {
+
+/// MessageHandler: the message list (51 entries), the trace copy of remote runs and the log
+/// file Zentrel.log. Safe to call from another thread while a run posts: messages are handled
+/// one at a time, so the view's calls never overlap and follow the list's order.
+class RunMessages : public platform::MessageSink {
+public:
+    RunMessages(common::Program& program, platform::RunView& view, HostTrace& trace);
+
+    void MessageHandler(bool debugMode, const std::string& messageText) override;
+    /// Posts "Exceeded List Maximum (" name ") - List Truncated".
+    void ReportListMaximum(const std::string& name);
+    /// After an addition: a list at the list maximum is reported under name and stops the run.
+    void CheckListMaximum(const common::StringList& list, const std::string& name);
+    /// Deletes the log file so that it covers one run, and forgets earlier list-maximum reports.
+    void StartRun();
+    /// True once a list reached the maximum in this run.
+    bool ListMaximumReported() const { return m_listMaximumReported.load(); }
+
+private:
+    void AppendToLog(const std::string& text);
+
+    common::Program& m_program;
+    platform::RunView& m_view;
+    HostTrace& m_trace;
+    std::recursive_mutex m_postMutex;
+    std::atomic<bool> m_listMaximumReported{false};
+};
+
+}  // namespace zentrel::scan

@@ -1,0 +1,77 @@
+#include "scan/ScanEngine.h"
+
+#include "Cues.h"
+#include "DirectoryScan.h"
+#include "FileRetrieval.h"
+#include "HostHandler.h"
+#include "HostTrace.h"
+#include "RunContext.h"
+#include "RunMessages.h"
+
+namespace zentrel::scan {
+
+struct ScanEngine::Impl {
+    Impl(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
+         platform::HttpClient& http, platform::SoundPlayer& sound)
+        : trace(program, view, ftp),
+          messages(program, view, trace),
+          cues(program, sound),
+          context{program, view, ftp, http, messages, cues, {}},
+          directories(context),
+          retrieval(context) {}
+
+    HostTrace trace;
+    RunMessages messages;
+    Cues cues;
+    RunContext context;
+    DirectoryScan directories;
+    FileRetrieval retrieval;
+    bool hitListMaximum = false;
+};
+
+ScanEngine::ScanEngine(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
+                       platform::HttpClient& http, platform::SoundPlayer& sound)
+    : m_impl(std::make_unique<Impl>(program, view, ftp, http, sound)) {
+    ftp.SetEvents(this);
+}
+
+ScanEngine::~ScanEngine() { m_impl->context.ftp.SetEvents(nullptr); }
+
+RunOutcome ScanEngine::HostHandler() {
+    m_impl->hitListMaximum = false;
+    scan::HostHandler run(m_impl->context, m_impl->directories, m_impl->retrieval, m_impl->trace,
+                          *this);
+    const RunOutcome outcome = run.Run();
+    m_impl->hitListMaximum =
+        outcome == RunOutcome::Aborted && m_impl->messages.ListMaximumReported();
+    return outcome;
+}
+
+void ScanEngine::Stop() {
+    MessageHandler(false, "Stopping Zentrel...Please Wait");
+    m_impl->context.SetStopped();
+}
+
+void ScanEngine::MessageHandler(bool debugMode, const std::string& messageText) {
+    m_impl->messages.MessageHandler(debugMode, messageText);
+}
+
+void ScanEngine::ReportListMaximum(const std::string& name) {
+    m_impl->messages.ReportListMaximum(name);
+}
+
+int ScanEngine::RetrieveFile(bool isStartFile) {
+    return m_impl->retrieval.RetrieveFile(isStartFile);
+}
+
+void ScanEngine::Trace(std::string msg) { m_impl->trace.Trace(std::move(msg)); }
+
+void ScanEngine::SaveTrace(const std::filesystem::path& file) { m_impl->trace.SaveTrace(file); }
+
+void ScanEngine::DirItem(const std::string& item) { m_impl->directories.DirItem(item); }
+
+void ScanEngine::FtpReply(const std::string& line) { m_impl->trace.FtpReply(line); }
+
+bool ScanEngine::HitListMaximum() const { return m_impl->hitListMaximum; }
+
+}  // namespace zentrel::scan

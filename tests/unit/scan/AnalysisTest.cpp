@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "ScanDoubles.h"
+#include "common/Program.h"
+#include "scan/Analysis.h"
+#include "scan/Cues.h"
+#include "scan/HostTrace.h"
+#include "scan/RunContext.h"
+#include "scan/RunMessages.h"
+#include "settings/Configuration.h"
+
+namespace zentrel::scan::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class AnalysisTest : public ::testing::Test {
+protected:
+    AnalysisTest() {
+        settings::SetDefaults(program);
+        program.dataFolder = data.Path();
+        program.options.DEBUG = 1;
+        program.options.LOG_FILE = 1;
+    }
+
+    void Fill(common::StringList& list, common::StringList& from, const Strings& entries,
+              const Strings& froms) {
+        for (const auto& e : entries) list.Append(e);
+        for (const auto& f : froms) from.Append(f);
+    }
+    void AddFile(const std::string& path, const std::string& digits) {
+        context.indexes.files.Add(path, program.FileList.Count());
+        context.indexes.filesExact.Add(path, program.FileList.Count());
+        program.FileList.Append(path);
+        program.FileSizes.Append(path + digits);
+    }
+    std::string Log() const { return ReadBytes(data.Path() / "Zentrel.log"); }
+
+    TempFolder data;
+    common::Program program;
+    RecordingView view;
+    ScriptedFtp ftp;
+    FakeHttp http;
+    RecordingSound sound;
+    HostTrace trace{program, view, ftp};
+    RunMessages messages{program, view, trace};
+    Cues cues{program, sound};
+    RunContext context{program, view, ftp, http, messages, cues, {}};
+};
+
+TEST_F(AnalysisTest, MissingTargetBecomesInvalidAndStaysAReference) {
+    AddFile("/www/index.html", "000000010");
+    program.AppendReference("/www/index.html", "(base file)");
+    program.AppendReference("/www/pic.gif", "/www/index.html");
+    CheckReferences(context);
+    EXPECT_EQ(program.InvalidReferences.Items(), Strings{"/www/pic.gif"});
+    EXPECT_EQ(program.InvalidReferencesFrom.Items(), Strings{"/www/index.html"});
+    EXPECT_EQ(program.ReferenceList.Count(), 2u);
+    EXPECT_EQ(Log(), "Added Invalid Reference(2) /www/pic.gif\r\n");
+}
+
+struct CaseRun {
+    std::int16_t ignoreCase;
+    Strings invalid;
+    Strings unused;
+};
+
+class IgnoreCaseTest : public AnalysisTest, public ::testing::WithParamInterface<CaseRun> {};
+
+TEST_P(IgnoreCaseTest, ReferencesAndFilesCompareAsTheSettingSays) {
+    program.options.IGNORECASE = GetParam().ignoreCase;
+    context.indexes.Reset(GetParam().ignoreCase == 1);
+    AddFile("/www/index.html", "000000010");
+    program.AppendReference("/www/Index.html", "(base file)");
+    CheckReferences(context);
+    CheckUnusedFiles(context);
+    EXPECT_EQ(program.InvalidReferences.Items(), GetParam().invalid);
+    EXPECT_EQ(program.UnusedList.Items(), GetParam().unused);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, IgnoreCaseTest,
+                         ::testing::Values(CaseRun{1, {}, {}},
+                                           CaseRun{0, {"/www/Index.html"}, {"/www/index.html"}}));
+
+TEST_F(AnalysisTest, TopicReferencesGoWithADetailMessageEach) {
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom, {"#top", "#top", "mailto:x"},
+         {"p", "q", "r"});
+    view.recordUpdates = true;
+    RemoveTopicReferences(context);
+    EXPECT_EQ(program.IgnoredReferences.Items(), Strings{"mailto:x"});
+    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), Strings{"r"});
+    EXPECT_EQ(Log(), "Removed Topic Reference :#top\r\nRemoved Topic Reference :#top\r\n");
+    // The progress of the walk that removes and re-examines the same index.
+    EXPECT_EQ(view.calls, (Strings{"Init Checking Topic References", "Update 0/3", "Update 0/2",
+                                   "Update 0/1"}));
+}
+
+TEST_F(AnalysisTest, CgiReferencesGoInTwoCasesOnly) {
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom,
+         {"/cgi-bin/form.cgi", "/cgi-bin/FORM.CGI", "/cgi-bin/Form.Cgi"}, {"p", "q", "r"});
+    RemoveCgiReferences(context);
+    EXPECT_EQ(program.IgnoredReferences.Items(), Strings{"/cgi-bin/Form.Cgi"});
+    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), Strings{"r"});
+}
+
+TEST_F(AnalysisTest, StoppedRunStillDropsCgiButKeepsTopics) {
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom, {"#top", "x.cgi", "a", "a"},
+         {"p", "q", "r", "s"});
+    program.state.AbortFlag = true;
+    AnalyseLists(context);
+    EXPECT_EQ(program.IgnoredReferences.Items(), (Strings{"#top", "a", "a"}));
+    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), (Strings{"p", "r", "s"}));
+}
+
+struct DupCase {
+    Strings entries;
+    Strings froms;
+    Strings keptEntries;
+    Strings keptFroms;
+};
+
+class DuplicateEntriesTest : public AnalysisTest, public ::testing::WithParamInterface<DupCase> {};
+
+TEST_P(DuplicateEntriesTest, LastOfEachGroupSurvivesWithItsReferrer) {
+    Fill(program.InvalidReferences, program.InvalidReferencesFrom, GetParam().entries,
+         GetParam().froms);
+    RemoveDuplicateEntries(context, program.InvalidReferences, program.InvalidReferencesFrom);
+    EXPECT_EQ(program.InvalidReferences.Items(), GetParam().keptEntries);
+    EXPECT_EQ(program.InvalidReferencesFrom.Items(), GetParam().keptFroms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, DuplicateEntriesTest,
+    ::testing::Values(DupCase{{"a", "b", "a"}, {"p", "q", "r"}, {"b", "a"}, {"q", "r"}},
+                      DupCase{{"a", "a", "b", "a", "b", "c"},
+                              {"1", "2", "3", "4", "5", "6"},
+                              {"a", "b", "c"},
+                              {"4", "5", "6"}},
+                      // Exact comparison: letter case makes different entries.
+                      DupCase{{"A", "a"}, {"1", "2"}, {"A", "a"}, {"1", "2"}}));
+
+TEST_F(AnalysisTest, StopDuringDuplicateRemovalKeepsTheRest) {
+    Fill(program.InvalidReferences, program.InvalidReferencesFrom, {"a", "a", "b", "b"},
+         {"1", "2", "3", "4"});
+    // Stop arrives at the second pass: the first "a" is gone, the rest stays as it was.
+    view.onUpdate = [&](int value, int maximum) {
+        if (value == 0 && maximum == 3) program.state.AbortFlag = true;
+    };
+    RemoveDuplicateEntries(context, program.InvalidReferences, program.InvalidReferencesFrom);
+    EXPECT_EQ(program.InvalidReferences.Items(), (Strings{"a", "b", "b"}));
+    EXPECT_EQ(program.InvalidReferencesFrom.Items(), (Strings{"2", "3", "4"}));
+}
+
+TEST_F(AnalysisTest, InvalidReferencesAreAnnounced) {
+    Fill(program.InvalidReferences, program.InvalidReferencesFrom, {"/a", "/b"}, {"p", "q"});
+    AnnounceInvalidReferences(context);
+    EXPECT_EQ(view.messages,
+              (Strings{"Checking Invalid Reference /a", "Checking Invalid Reference /b"}));
+}
+
+TEST_F(AnalysisTest, DuplicateFilesByNameInAnyCaseAndSize) {
+    program.profile.CHECK_DUPES = 1;
+    AddFile("/a/x.gif", "000000100");
+    AddFile("/b/X.GIF", "000000100");
+    AddFile("/c/x.gif", "000000100");
+    AddFile("/a/index.html", "000000010");
+    AddFile("/b/index.html", "000000020");
+    FindDuplicateFiles(context);
+    EXPECT_EQ(program.DuplicateList.Items(), (Strings{"/a/x.gif", "/b/X.GIF"}));
+    EXPECT_EQ(view.messages, Strings{"Checking For Duplicate Files"});
+    EXPECT_EQ(view.calls.front(), "Message Checking For Duplicate Files");
+    EXPECT_EQ(view.calls[1], "Init Checking for Duplicate Files");
+    EXPECT_EQ(view.calls.back(), "Remove");
+}
+
+TEST_F(AnalysisTest, StatisticsSumTheSizeEntries) {
+    AddFile("/a.html", "000004711");
+    AddFile("/b.gif", "000000289");
+    program.UnusedList.Append("/b.gif");
+    ComputeStatistics(context);
+    EXPECT_EQ(program.state.TotalFileBytes, 5000);
+    EXPECT_EQ(program.state.TotalUnusedBytes, 289);
+    EXPECT_TRUE(program.state.HaveStats);
+}
+
+TEST_F(AnalysisTest, WebAddressesThatAnswerBecomeReferences) {
+    program.profile.CHECK_URL = 1;
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom,
+         {"http://ok.example/", "mailto:x", "HTTPS://ok2.example/", "http://bad.example/"},
+         {"p", "q", "r", "s"});
+    program.AppendReference("/www/index.html", "(base file)");
+    http.answers["http://ok.example/"] = {true, 200, "fine", ""};
+    http.answers["HTTPS://ok2.example/"] = {true, 200, "", ""};
+    http.answers["http://bad.example/"] = {true, 404, "404 File Not Found", ""};
+    CheckWebAddresses(context);
+    EXPECT_EQ(http.fetchAllCalls, 1);
+    EXPECT_EQ(http.fetched,
+              (Strings{"http://ok.example/", "HTTPS://ok2.example/", "http://bad.example/"}));
+    EXPECT_EQ(program.IgnoredReferences.Items(), (Strings{"mailto:x", "http://bad.example/"}));
+    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), (Strings{"q", "s"}));
+    EXPECT_EQ(program.ReferenceList.Items(),
+              (Strings{"/www/index.html", "http://ok.example/", "HTTPS://ok2.example/"}));
+    EXPECT_EQ(program.ReferenceListFrom.Items(), (Strings{"(base file)", "p", "r"}));
+    EXPECT_EQ(view.messages, (Strings{"Check For http://ok.example/ Passed",
+                                      "Check For HTTPS://ok2.example/ Passed",
+                                      "Check For http://bad.example/ Failed"}));
+}
+
+TEST_F(AnalysisTest, NoUrlCheckInLocalMode) {
+    program.profile.CHECK_URL = 1;
+    program.state.LocalMode = true;
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom, {"http://ok.example/"}, {"p"});
+    AnalyseAfterTrap(context);
+    EXPECT_EQ(http.fetchAllCalls, 0);
+    EXPECT_EQ(program.IgnoredReferences.Count(), 1u);
+}
+
+}  // namespace
+}  // namespace zentrel::scan::testing

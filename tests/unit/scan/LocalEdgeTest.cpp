@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "EngineHarness.h"
+
+namespace zentrel::scan::testing {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class LocalEdgeTest : public ::testing::Test {
+protected:
+    std::string Site() const { return (site.Path() / "site").string() + "/"; }
+    void Page(const std::string& name, const std::string& bytes) const {
+        site.Write("site/" + name, bytes);
+    }
+    RunOutcome Run() { return h.RunLocal(site.Path() / "site" / "index.html"); }
+    Strings Rel(const common::StringList& list) const {
+        return EngineHarness::Relative(list, Site());
+    }
+    bool Posted(const std::string& text) const {
+        return std::find(h.view.messages.begin(), h.view.messages.end(), text) !=
+               h.view.messages.end();
+    }
+    EngineHarness h;
+    TempFolder site;
+};
+
+TEST_F(LocalEdgeTest, SubfoldersFirstThenFilesInByteOrderWithRealSizes) {
+    Page("index.html", "12345");
+    Page("B.gif", "1");
+    Page("a.gif", "22");
+    Page("zeta/x.gif", "");
+    Page("Alpha/y.gif", "");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.DirectoryList), (Strings{"Alpha/", "zeta/"}));
+    EXPECT_EQ(Rel(h.program.FileSizes),
+              (Strings{"B.gif000000001", "a.gif000000002", "index.html000000005",
+                       "Alpha/y.gif000000000", "zeta/x.gif000000000"}));
+}
+
+struct DepthCase {
+    std::int16_t maxLevels;
+    Strings directories;
+    Strings files;
+};
+
+class LocalDepthTest : public LocalEdgeTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(LocalDepthTest, DepthCountsFromTheStartFolder) {
+    Page("index.html", "x");
+    Page("a/1.gif", "");
+    Page("a/b/2.gif", "");
+    Page("a/b/c/3.gif", "");
+    h.program.profile.MAX_LEVELS = GetParam().maxLevels;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.DirectoryList), GetParam().directories);
+    EXPECT_EQ(Rel(h.program.FileList), GetParam().files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LocalDepthTest,
+                         ::testing::Values(DepthCase{2, {"a/"}, {"index.html"}},
+                                           DepthCase{3, {"a/", "a/b/"}, {"index.html", "a/1.gif"}},
+                                           DepthCase{0,
+                                                     {"a/", "a/b/", "a/b/c/"},
+                                                     {"index.html", "a/1.gif", "a/b/2.gif",
+                                                      "a/b/c/3.gif"}}));
+
+TEST_F(LocalEdgeTest, PagesAnsweringOneAreRemovedAndTheirSuccessorsStillCrawled) {
+    Page("index.html", "<a href=\"gone1.html\"><a href=\"gone2.html\"><a href=\"ok.html\">");
+    Page("ok.html", "<img src=\"pic.gif\">");
+    Page("pic.gif", "");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.InvalidReferences), (Strings{"gone1.html", "gone2.html"}));
+    EXPECT_EQ(Rel(h.program.ReferenceList), (Strings{"index.html", "ok.html", "pic.gif"}));
+    EXPECT_EQ(Rel(h.program.ReferenceListFrom), (Strings{"(base file)", "index.html", "ok.html"}));
+}
+
+struct CaseVariant {
+    std::int16_t ignoreCase;
+    Strings invalid;
+    Strings unused;
+};
+
+class CaseVariantTest : public LocalEdgeTest, public ::testing::WithParamInterface<CaseVariant> {};
+
+TEST_P(CaseVariantTest, ALinkInAnotherCase) {
+    Page("index.html", "<a href=\"Page.html\">");
+    Page("page.html", "<img src=\"pic.gif\">");
+    Page("pic.gif", "");
+    h.program.options.IGNORECASE = GetParam().ignoreCase;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.InvalidReferences), GetParam().invalid);
+    EXPECT_EQ(Rel(h.program.UnusedList), GetParam().unused);
+}
+
+// With IGNORECASE 1 the page is fetched under its listed name and scanned, so pic.gif is used.
+INSTANTIATE_TEST_SUITE_P(BothWays, CaseVariantTest,
+                         ::testing::Values(CaseVariant{1, {}, {}},
+                                           CaseVariant{
+                                               0, {"Page.html"}, {"page.html", "pic.gif"}}));
+
+TEST_F(LocalEdgeTest, StopDuringTheDirectoryScan) {
+    Page("index.html", "<a href=\"a/x.html\">");
+    Page("a/x.html", "");
+    Page("b/y.html", "");
+    h.view.onMessage = [&](const std::string& text) {
+        if (text == "Getting Directory For " + Site() + "a/") h.engine->Stop();
+    };
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    const Strings& m = h.view.messages;
+    EXPECT_EQ(Strings(m.end() - 3, m.end()),
+              (Strings{"Getting Directory For " + Site() + "a/", "Stopping Zentrel...Please Wait",
+                       "Zentrel Aborted"}));
+    EXPECT_FALSE(Posted("Getting Directory For " + Site() + "b/"));
+    EXPECT_EQ(std::count_if(m.begin(), m.end(),
+                            [](const std::string& s) { return s.rfind("Retrieving", 0) == 0; }),
+              0);
+    EXPECT_FALSE(h.program.state.AbortFlag.load());
+    EXPECT_EQ(h.view.calls.back(), "Buttons 0");
+    EXPECT_EQ(std::count(h.view.calls.begin(), h.view.calls.end(), "Display"), 0);
+}
+
+TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
+    Page("index.html", "x");
+    Page("sub/a.gif", "");
+    h.program.options.SOUND = 1;
+    h.view.onMessage = [&](const std::string& text) {
+        if (text == "Getting Directory For " + Site() + "sub/") {
+            std::filesystem::remove_all(site.Path() / "site" / "sub");
+        }
+    };
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Error No such file or directory (" + Site() + "sub/)"));
+    EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+    EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "carcrsh.WAV", "moo.WAV"}));
+}
+
+TEST_F(LocalEdgeTest, PageThatCannotBeCopiedStopsTheRun) {
+    Page("index.html", "<a href=\"a.html\"><a href=\"b.html\">");
+    Page("a.html", "");
+    Page("b.html", "");
+    h.view.onMessage = [&](const std::string& text) {
+        if (text == "Retrieving " + Site() + "a.html") {
+            std::filesystem::remove(site.Path() / "site" / "a.html");
+        }
+    };
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Error No such file or directory (" + Site() + "a.html)"));
+    EXPECT_EQ(Rel(h.program.InvalidReferences), Strings{"a.html"});
+    EXPECT_FALSE(Posted("Retrieving " + Site() + "b.html"));
+}
+
+TEST_F(LocalEdgeTest, UnreadableFolderEndsTheRunWithAMessage) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    Page("index.html", "x");
+    Page("locked/a.gif", "");
+    std::filesystem::permissions(site.Path() / "site" / "locked", std::filesystem::perms::none);
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Error Permission denied (" + Site() + "locked/)"));
+}
+
+TEST_F(LocalEdgeTest, NamesThatAreNotUtf8) {
+    const std::string name = "caf\xe9.html";
+    Page("index.html", "<a href=\"" + name + "\">");
+    Page(name, "<img src=\"\xff.gif\">");
+    Page("\xff.gif", "");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.ReferenceList), (Strings{"index.html", name, "\xff.gif"}));
+    EXPECT_TRUE(h.program.UnusedList.Empty());
+    EXPECT_TRUE(h.program.InvalidReferences.Empty());
+}
+
+TEST_F(LocalEdgeTest, BinaryAndHugePagesAreCopiedWholeAndScanned) {
+    std::string binary;
+    for (int i = 0; i < 2500; ++i) binary += static_cast<char>((i * 37) % 256);
+    std::string huge(6 * 1024 * 1024, 'x');
+    huge += "<img src=\"end.gif\">";
+    Page("index.html", "<a href=\"huge.html\"><a href=\"bin.html\">");
+    Page("bin.html", binary);
+    Page("huge.html", huge);
+    Page("end.gif", "");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    // The work file holds the last page fetched, byte for byte, after a longer one.
+    EXPECT_EQ(ReadBytes(h.data.Path() / "Zentrel.html"), binary);
+    EXPECT_EQ(Rel(h.program.ReferenceList).back(), "end.gif");
+}
+
+TEST_F(LocalEdgeTest, LinkedFolderLoopsAreNotFollowed) {
+    Page("index.html", "x");
+    Page("sub/a.gif", "");
+    std::filesystem::create_directory_symlink("..", site.Path() / "site" / "sub" / "up");
+    std::filesystem::create_symlink("a.gif", site.Path() / "site" / "sub" / "alias.gif");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.DirectoryList), Strings{"sub/"});
+    EXPECT_EQ(Rel(h.program.FileList), (Strings{"index.html", "sub/a.gif", "sub/alias.gif"}));
+}
+
+TEST_F(LocalEdgeTest, StartPageMissingFromTheFolder) {
+    Page("other.html", "");
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Unable to read start file"));
+    EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+}
+
+TEST_F(LocalEdgeTest, WorkFileThatCannotBeWrittenStopsTheRun) {
+    Page("index.html", "x");
+    h.program.dataFolder = h.data.Path() / "gone";
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Error No such file or directory (" +
+                       (h.data.Path() / "gone" / "Zentrel.html").string() + ")"));
+    EXPECT_TRUE(Posted("Unable to read start file"));
+}
+
+TEST_F(LocalEdgeTest, StartFolderMissing) {
+    h.program.profile.START_PATH = (site.Path() / "nowhere" / "index.html").string();
+    h.program.profile.HOST_NAME.clear();
+    ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Aborted);
+    EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+}
+
+// A page with more references than the list maximum ends the run aborted.
+std::string ManyReferences(int count) {
+    std::string page;
+    page.reserve(static_cast<std::size_t>(count) * 24);
+    for (int i = 0; i < count; ++i) page += "<img src=\"p" + std::to_string(i) + ".gif\">\n";
+    return page;
+}
+
+TEST_F(LocalEdgeTest, ListMaximumEndsTheRunAborted) {
+    Page("index.html", ManyReferences(31005));
+    ASSERT_EQ(Run(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Exceeded List Maximum (Reference List) - List Truncated"));
+    EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+    EXPECT_TRUE(h.engine->HitListMaximum());
+}
+
+TEST_F(LocalEdgeTest, RaisedListMaximumLetsTheRunFinish) {
+    Page("index.html", ManyReferences(31005));
+    h.program.options.LIST_MAXIMUM = 40000;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(h.program.InvalidReferences.Count(), 31005u);
+    EXPECT_FALSE(h.engine->HitListMaximum());
+}
+
+}  // namespace
+}  // namespace zentrel::scan::testing

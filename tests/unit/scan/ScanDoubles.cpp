@@ -1,0 +1,142 @@
+#include "ScanDoubles.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/RunError.h"
+
+namespace zentrel::scan::testing {
+
+void RecordingView::UpdateThinking(int value, int maximum) {
+    if (recordUpdates) Add("Update " + std::to_string(value) + "/" + std::to_string(maximum));
+    if (onUpdate) onUpdate(value, maximum);
+}
+
+void RecordingView::MessagePosted(const std::string& text) {
+    messages.push_back(text);
+    Add("Message " + text);
+    if (onMessage) onMessage(text);
+}
+
+void ScriptedFtp::SetFtpNoPassive(bool noPassive) {
+    calls.push_back(std::string("NoPassive ") + (noPassive ? "1" : "0"));
+}
+
+void ScriptedFtp::SetFtpPort(std::int16_t port) { calls.push_back("Port " + std::to_string(port)); }
+
+void ScriptedFtp::SetFtpPassword(const std::string& value) {
+    password = value;
+    calls.push_back("Password");
+}
+
+void ScriptedFtp::SetFtpAccount(const std::string& account) {
+    calls.push_back("Account " + account);
+}
+
+void ScriptedFtp::FtpConnect() {
+    calls.push_back("Connect");
+    if (connectFails) throw common::RunError(10061, "Connection refused");
+    for (const Reply& reply : connectDialogue) {
+        m_operation = reply.operation;
+        if (m_events) m_events->FtpReply(reply.line);
+    }
+    m_operation = 0;
+    m_connected = connects;
+}
+
+void ScriptedFtp::SetNumericOptions(std::int32_t first, std::int16_t second) {
+    calls.push_back("Options " + std::to_string(first) + "," + std::to_string(second));
+}
+
+std::int16_t ScriptedFtp::FtpConnected() {
+    calls.push_back("Connected?");
+    return m_connected ? 1 : 0;
+}
+
+void ScriptedFtp::Raise(const std::string& directory) {
+    if (failingListings.contains(directory)) {
+        throw common::RunError(550, "Requested action not taken");
+    }
+    auto it = listings.find(directory);
+    if (it == listings.end() || !m_events) return;
+    for (const auto& line : it->second) m_events->DirItem(line);
+}
+
+void ScriptedFtp::FtpList(const std::string& directory) {
+    calls.push_back("List " + directory);
+    Raise(directory);
+}
+
+void ScriptedFtp::FtpList() {
+    calls.push_back("List");
+    Raise("");
+}
+
+void ScriptedFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
+    calls.push_back("Get " + hostPath);
+    if (getFailsAfter >= 0 && m_gets >= getFailsAfter) {
+        throw common::RunError(426, "Connection closed; transfer aborted");
+    }
+    auto it = files.find(hostPath);
+    if (it == files.end()) throw common::RunError(550, "File unavailable");
+    std::ofstream(localPath, std::ios::binary) << it->second;
+    ++m_gets;
+}
+
+void ScriptedFtp::FtpRemoveDirectory(const std::string& hostPath) {
+    calls.push_back("Rmd " + hostPath);
+}
+
+void ScriptedFtp::FtpDisconnect() {
+    calls.push_back("Disconnect");
+    m_connected = false;
+}
+
+platform::HttpAnswer FakeHttp::Fetch(const std::string& url) {
+    fetched.push_back(url);
+    auto it = answers.find(url);
+    if (it != answers.end()) return it->second;
+    return {false, 0, "", "Could not resolve host"};
+}
+
+std::vector<platform::HttpAnswer> FakeHttp::FetchAll(const std::vector<std::string>& urls) {
+    ++fetchAllCalls;
+    return HttpClient::FetchAll(urls);
+}
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zentrel-scan-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    // Folders made unreadable by a test must be opened again before they can be removed.
+    std::error_code code;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             m_path, std::filesystem::directory_options::skip_permission_denied, code);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, code);
+    }
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, code);
+    std::filesystem::remove_all(m_path, code);
+}
+
+void TempFolder::Write(const std::string& relative, const std::string& bytes) const {
+    const std::filesystem::path file = m_path / relative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+}  // namespace zentrel::scan::testing
