@@ -82,15 +82,20 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
         }
         return;
     }
-    if (common::StartsWith(directory, ".")) {
+    // Map addresses come whole, without a directory part: they are filed under the map's
+    // directory as written, so a leading dot there hides nothing.
+    if (!targetDirectory.empty() && common::StartsWith(directory, ".")) {
         FileIgnored(target, kIgnoredListName, "Ignored because of leading .:" + target);
         return;
     }
 
-    // Root-relative and alias references start at the start directory, others at CurDir.
-    const std::string entry =
-        anchored ? StartDirectory() + path.substr(common::StartsWith(path, "/") ? 1 : 0)
-                 : state.CurDir + path;
+    // Root-relative and alias references start at the start directory, others at CurDir;
+    // without a start directory nothing is re-anchored.
+    std::string entry = aliased ? path : state.CurDir + path;
+    if (anchored) {
+        const std::string start = StartDirectory();
+        if (!start.empty()) entry = start + path.substr(common::StartsWith(path, "/") ? 1 : 0);
+    }
     FileReference(IndexPage(entry));
     if (IsMapFile(file)) ProcessMapFile(entry.substr(0, entry.size() - file.size()), file);
 }

@@ -79,8 +79,8 @@ void HostHandler::ChooseMode() {
     program.state.CurDir = m_parser.FilePath();
     program.state.CurTarget = m_parser.FileName();
     // A native path with no host is a local folder as well.
-    program.state.LocalMode =
-        startPath.find('\\') != std::string::npos || program.profile.HOST_NAME.empty();
+    m_context.messages.SetLocalMode(startPath.find('\\') != std::string::npos ||
+                                    program.profile.HOST_NAME.empty());
     Message(program.state.LocalMode ? "Zentrel running in Local Mode"
                                     : "Zentrel running in Remote Mode");
     m_extractor.SetBaseURL();

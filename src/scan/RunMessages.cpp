@@ -17,6 +17,19 @@ RunMessages::RunMessages(common::Program& program, platform::RunView& view, Host
     : m_program(program), m_view(view), m_trace(trace) {}
 
 void RunMessages::MessageHandler(bool debugMode, const std::string& messageText) {
+    Post(debugMode, messageText, m_program.state.LocalMode);
+}
+
+void RunMessages::PostFromOtherThread(const std::string& messageText) {
+    Post(false, messageText, m_localMode.load());
+}
+
+void RunMessages::SetLocalMode(bool localMode) {
+    m_program.state.LocalMode = localMode;
+    m_localMode.store(localMode);
+}
+
+void RunMessages::Post(bool debugMode, const std::string& messageText, bool localMode) {
     if (debugMode && m_program.options.DEBUG != 1) return;
     // One message at a time, so the view sees the messages in list order from any thread.
     std::lock_guard<std::recursive_mutex> post(m_postMutex);
@@ -31,7 +44,7 @@ void RunMessages::MessageHandler(bool debugMode, const std::string& messageText)
                 list.SetTopIndex(std::min(list.TopIndex() + 1, last));
             }
         }
-        if (!m_program.state.LocalMode && m_program.options.TRACE_WINDOW == 1) {
+        if (!localMode && m_program.options.TRACE_WINDOW == 1) {
             m_trace.Trace("Zentrel : " + messageText);
         }
     }

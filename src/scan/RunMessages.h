@@ -20,6 +20,11 @@ public:
     RunMessages(common::Program& program, platform::RunView& view, HostTrace& trace);
 
     void MessageHandler(bool debugMode, const std::string& messageText) override;
+    /// A normal message from a thread other than the run's (Stop): reads only the run's mode
+    /// as last chosen, never the RunState that the run is writing.
+    void PostFromOtherThread(const std::string& messageText);
+    /// Sets RunState.LocalMode for the run and keeps the copy that other threads read.
+    void SetLocalMode(bool localMode);
     /// Posts "Exceeded List Maximum (" name ") - List Truncated".
     void ReportListMaximum(const std::string& name);
     /// After an addition: a list at the list maximum is reported under name and stops the run.
@@ -30,6 +35,7 @@ public:
     bool ListMaximumReported() const { return m_listMaximumReported.load(); }
 
 private:
+    void Post(bool debugMode, const std::string& messageText, bool localMode);
     void AppendToLog(const std::string& text);
 
     common::Program& m_program;
@@ -37,6 +43,7 @@ private:
     HostTrace& m_trace;
     std::recursive_mutex m_postMutex;
     std::atomic<bool> m_listMaximumReported{false};
+    std::atomic<bool> m_localMode{false};
 };
 
 }  // namespace zentrel::scan

@@ -48,7 +48,9 @@ RunOutcome ScanEngine::HostHandler() {
 }
 
 void ScanEngine::Stop() {
-    MessageHandler(false, "Stopping Zentrel...Please Wait");
+    // Called from another thread: reads nothing that the run writes but atomics, and posts
+    // under the message locks.
+    m_impl->messages.PostFromOtherThread("Stopping Zentrel...Please Wait");
     m_impl->context.SetStopped();
 }
 

@@ -101,6 +101,35 @@ TEST(ImageMap, MapThatIsNotFetchedIsNotRead) {
     EXPECT_EQ(world.program.state.CurTarget, "/www/index.html");
 }
 
+struct MapAddressCase {
+    const char* name;
+    std::string line;
+    std::string reference;
+};
+
+void PrintTo(const MapAddressCase& c, std::ostream* os) { *os << c.name; }
+
+class MapAddresses : public ::testing::TestWithParam<MapAddressCase> {};
+
+// A map address has no directory part of its own: it is filed under the map's directory.
+TEST_P(MapAddresses, FiledUnderTheMapDirectory) {
+    RefsWorld world;
+    world.ScanFrom("/www/img/nav.map");
+    world.extractor.ParseMapEntry("/www/img/", "nav.map", GetParam().line);
+    EXPECT_EQ(world.References(), Texts{GetParam().reference});
+    EXPECT_TRUE(world.Ignored().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapAddresses,
+    ::testing::Values(MapAddressCase{"RootRelative", "rect /a.html 0,0 1,1", "/www/img//a.html"},
+                      MapAddressCase{"LeadingDotDirectory", "rect .hidden/a.html 0,0 1,1",
+                                     "/www/img/.hidden/a.html"},
+                      MapAddressCase{"DotsOfAnotherKind", "rect ..x/a.html", "/www/img/..x/a.html"},
+                      MapAddressCase{"CurrentDirectory", "rect ./a.html", "/www/img/a.html"},
+                      MapAddressCase{"UpperLevel", "rect ../a.html", "/www/a.html"}),
+    [](const auto& info) { return info.param.name; });
+
 struct HandOffCase {
     HandOffCase(const char* name_, std::string value_, std::string message_,
                 std::int16_t rootLevel_ = 0)

@@ -289,6 +289,35 @@ TEST(IndexPages, StartDirectoryInLocalModeUsesSlashes) {
     EXPECT_EQ(world.References(), (Texts{"C:/site/img/a.gif", "C:/site/index.html"}));
 }
 
+// ---- A start page without a directory part: nothing to anchor at.
+
+struct UnanchoredCase {
+    const char* name;
+    std::string value;
+    std::string reference;
+};
+
+void PrintTo(const UnanchoredCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutStartDirectory : public ::testing::TestWithParam<UnanchoredCase> {};
+
+TEST_P(WithoutStartDirectory, FilesAsIfUnanchored) {
+    RefsWorld world;
+    world.program.profile.START_PATH = "index.html";
+    world.program.profile.ROOT_LEVEL = 1;
+    world.program.profile.HOST_ALIAS = "www.site.com";
+    world.ScanFrom("sub/page.html");
+    world.File(GetParam().value);
+    EXPECT_EQ(world.References(), Texts{GetParam().reference});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutStartDirectory,
+    ::testing::Values(UnanchoredCase{"RootRelative", "/img/a.gif", "sub//img/a.gif"},
+                      UnanchoredCase{"Alias", "http://www.site.com/dir/p.html", "dir/p.html"},
+                      UnanchoredCase{"Relative", "img/a.gif", "sub/img/a.gif"}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- ResolveUpperLevels as the program has always done it.
 
 struct UpperLevelCase {

@@ -206,6 +206,27 @@ TEST_F(AnalysisTest, WebAddressesThatAnswerBecomeReferences) {
                                       "Check For http://bad.example/ Failed"}));
 }
 
+TEST_F(AnalysisTest, ListMaximumInTheUrlCheckSkipsTheDuplicateFiles) {
+    program.profile.CHECK_URL = 1;
+    program.profile.CHECK_DUPES = 1;
+    program.options.LIST_MAXIMUM = 2;
+    AddFile("/www/a/x.gif", "000000010");
+    AddFile("/www/b/x.gif", "000000010");
+    program.AppendReference("/www/index.html", "(base file)");
+    Fill(program.IgnoredReferences, program.IgnoredReferencesFrom,
+         {"http://ok.example/", "http://ok2.example/"}, {"p", "q"});
+    http.answers["http://ok.example/"] = {true, 200, "", ""};
+    http.answers["http://ok2.example/"] = {true, 200, "", ""};
+    AnalyseAfterTrap(context);
+    EXPECT_TRUE(program.state.AbortFlag.load());
+    EXPECT_EQ(program.IgnoredReferences.Items(), Strings{"http://ok2.example/"});
+    EXPECT_TRUE(program.DuplicateList.Empty());
+    EXPECT_EQ(view.messages,
+              (Strings{"Check For http://ok.example/ Passed",
+                       "Exceeded List Maximum (Reference List) - List Truncated",
+                       "Exceeded List Maximum (Reference From List) - List Truncated"}));
+}
+
 TEST_F(AnalysisTest, NoUrlCheckInLocalMode) {
     program.profile.CHECK_URL = 1;
     program.state.LocalMode = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "EngineHarness.h"
 
 namespace zentrel::scan::testing {
@@ -61,6 +63,17 @@ TEST_F(RemoteRunTest, FailedConnectionMessageOrder) {
     EXPECT_EQ(std::count(h.ftp.calls.begin(), h.ftp.calls.end(), "Disconnect"), 0);
     EXPECT_EQ(std::count(h.view.calls.begin(), h.view.calls.end(), "Display"), 0);
     EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "moo.WAV"}));
+}
+
+TEST_F(RemoteRunTest, StopFromAnotherThreadIsCopiedToTheTraceOfARemoteRun) {
+    h.view.onUpdate = [&](int, int) {
+        if (!h.program.state.AbortFlag.load()) std::thread([&] { h.engine->Stop(); }).join();
+    };
+    ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Aborted);
+    EXPECT_TRUE(Posted("Stopping Zentrel...Please Wait"));
+    const Strings& trace = h.program.DebugList.Items();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "Zentrel : Stopping Zentrel...Please Wait"),
+              trace.end());
 }
 
 TEST_F(RemoteRunTest, ConnectionSequenceAndAFinishedRun) {

@@ -1,0 +1,76 @@
+#include "ContextMenu.h"
+
+#include "DisplayText.h"
+#include "FileDialogs.h"
+#include "common/PathHelpers.h"
+#include "results/ContextActions.h"
+
+namespace zentrel::app {
+
+ContextMenu::ContextMenu(common::Program& program, platform::DesktopOpener& opener,
+                         platform::FtpXCtl& ftp, platform::MessageSink& messages, QWidget* parent)
+    : QMenu("RightClick", parent),
+      m_program(program),
+      m_opener(opener),
+      m_ftp(ftp),
+      m_messages(messages),
+      m_notice(parent) {
+    setObjectName("mnuRightClick");
+    struct Design {
+        const char* name;
+        const char* caption;
+        Kind kind;
+        int column;
+    };
+    const std::array<Design, 6> entries = {{{"mnuViewURL1", "View URL", View, 1},
+                                            {"mnuViewURL2", "View URL", View, 2},
+                                            {"mnuDeleteFile1", "Delete File", Delete, 1},
+                                            {"mnuDeleteFile2", "Delete File", Delete, 2},
+                                            {"mnuMoveFile1", "Move File", Move, 1},
+                                            {"mnuMoveFile2", "Move File", Move, 2}}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        QAction* action = addAction(entries[i].caption);
+        action->setObjectName(entries[i].name);
+        const Kind kind = entries[i].kind;
+        const int column = entries[i].column;
+        connect(action, &QAction::triggered, this, [this, kind, column] { Act(kind, column); });
+        m_entries[i] = action;
+    }
+}
+
+void ContextMenu::Prepare(const std::vector<std::string>& rowTexts, std::size_t columnCount) {
+    const results::ContextCaptions c = results::PrepareTargets(m_program, rowTexts, columnCount);
+    const std::array<const std::string*, 6> captions = {
+        &c.viewURL1, &c.viewURL2, &c.deleteFile1, &c.deleteFile2, &c.moveFile1, &c.moveFile2};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        m_entries[i]->setText(ToQt(*captions[i]));
+        // An entry without a target is inert; it is not shown.
+        m_entries[i]->setVisible(!captions[i]->empty());
+    }
+}
+
+void ContextMenu::Act(Kind kind, int column) {
+    const std::size_t index =
+        static_cast<std::size_t>(kind) * 2 + static_cast<std::size_t>(column - 1);
+    if (m_entries[index]->text().isEmpty()) return;
+    const common::RunState& s = m_program.state;
+    switch (kind) {
+        case View:
+            m_opener.ShellOpen(column == 1 ? s.ViewTarget1 : s.ViewTarget2);
+            break;
+        case Delete:
+            results::DeleteTarget(m_program, column == 1 ? s.DeleteTarget1 : s.DeleteTarget2,
+                                  m_notice, m_ftp, m_messages);
+            break;
+        case Move: {
+            const std::string target = column == 1 ? s.MoveTarget1 : s.MoveTarget2;
+            const auto destination =
+                AskSaveFile(parentWidget(), "Select Move Location", ToQt(common::ToSlashes(target)),
+                            {}, "All Files (*)");
+            if (destination) results::MoveLocalFile(target, FromQt(*destination), m_messages);
+            break;
+        }
+    }
+}
+
+}  // namespace zentrel::app

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "MessageBoxes.h"
+#include "common/Program.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FtpClient.h"
+#include "platform/MessageSink.h"
+
+namespace zentrel::app {
+
+/// "RightClick", the result view's context menu: view, delete and move the entries of the
+/// selected row. The results logic picks the targets and does the deleting and moving.
+class ContextMenu : public QMenu {
+    Q_OBJECT
+public:
+    ContextMenu(common::Program& program, platform::DesktopOpener& opener, platform::FtpXCtl& ftp,
+                platform::MessageSink& messages, QWidget* parent);
+    /// Sets the targets and captions for the selected row (empty: none selected).
+    void Prepare(const std::vector<std::string>& rowTexts, std::size_t columnCount);
+    /// The entries in menu order: View 1, View 2, Delete 1, Delete 2, Move 1, Move 2.
+    QAction* Entry(std::size_t index) const { return m_entries.at(index); }
+
+private:
+    enum Kind { View, Delete, Move };
+    void Act(Kind kind, int column);
+    common::Program& m_program;
+    platform::DesktopOpener& m_opener;
+    platform::FtpXCtl& m_ftp;
+    platform::MessageSink& m_messages;
+    QtUserNotice m_notice;
+    std::array<QAction*, 6> m_entries{};
+};
+
+}  // namespace zentrel::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QTextBrowser>
+#include <QWidget>
+
+namespace zentrel::app {
+
+/// The program's help viewer: the manual's pages with back, forward and contents.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    /// Shows the page at contents (the table of contents) and raises the window.
+    void ShowContents(const QString& contents);
+    QTextBrowser* Browser() const { return m_browser; }
+
+private:
+    QTextBrowser* m_browser;
+    QString m_contents;
+};
+
+}  // namespace zentrel::app

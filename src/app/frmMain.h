@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTableView>
+#include <QThread>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "HelpAccess.h"
+#include "ReportPrinter.h"
+#include "cResize.h"
+#include "common/Program.h"
+#include "platform/DesktopOpener.h"
+#include "platform/FtpClient.h"
+#include "platform/HttpClient.h"
+#include "platform/RunView.h"
+#include "platform/SoundPlayer.h"
+#include "scan/ScanEngine.h"
+
+namespace zentrel::app {
+
+class AureateAd;
+class ContextMenu;
+class QtRunView;
+class ResultsModel;
+class frmDebug;
+class frmProfile;
+class frmThinking;
+
+/// The outside world the main window works with.
+struct Components {
+    platform::FtpXCtl& ftp;
+    platform::HttpClient& http;
+    platform::SoundPlayer& sound;
+    platform::DesktopOpener& opener;
+};
+
+/// The main window: buttons, message list, result view and menus. A run executes on a worker
+/// thread; its view calls arrive here on the UI thread, in order.
+class frmMain : public QMainWindow, public platform::RunView {
+    Q_OBJECT
+public:
+    frmMain(common::Program& program, Components components, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    /// The banner set-up: nothing when its status reads true, else properties, start, raise.
+    static void SetUpBanner(AureateAd& banner);
+
+    scan::ScanEngine& Engine() { return *m_engine; }
+    HelpAccess& Help() { return m_help; }
+    ReportPrinter& Printer() { return m_printer; }
+    ResultsModel& Model() { return *m_model; }
+    ContextMenu& RightClick() { return *m_contextMenu; }
+    frmDebug& TraceWindow() { return *m_debug; }
+    frmThinking& Thinking() { return *m_thinking; }
+    bool IsRunning() const { return m_thread != nullptr; }
+    scan::RunOutcome LastOutcome() const { return m_lastOutcome; }
+    /// The documentation page that Web Site opens.
+    QString DocumentationPage() const;
+
+    // The run's view, on the UI thread.
+    void InitializeThinking(const std::string& caption) override;
+    void UpdateThinking(int value, int maximum) override;
+    void RemoveThinking() override;
+    void MessagePosted(const std::string& text) override;
+    void TraceLine(const std::string& line) override;
+    void TraceCleared() override;
+    void ShowTraceWindow() override;
+    void DisableControls() override;
+    void EnableControls() override;
+    void SetRunButtons(bool running) override;
+    void ClearFrameCaption() override;
+    void DisplayList() override;
+
+signals:
+    /// A run has ended and its results are shown.
+    void runFinished();
+    /// Exit or the close box: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Load();
+    void ResizeControls();
+    void StartClicked();
+    void RunEnded();
+    void Defer(std::function<void()> call);
+    void RefreshMessages();
+    void DisplayNow();
+    void OpenContextMenu();
+    void SaveClicked();
+    void PrintClicked();
+    void OptionsClicked();
+    void AboutClicked();
+    void WebSiteClicked();
+
+    common::Program& m_program;
+    Components m_components;
+    std::unique_ptr<QtRunView> m_runView;
+    std::unique_ptr<scan::ScanEngine> m_engine;
+    HelpAccess m_help;
+    ReportPrinter m_printer;
+    cResize m_resize;
+    std::vector<QWidget*> m_controls;
+    QWidget* m_client = nullptr;
+    AureateAd* m_banner = nullptr;
+    QToolButton* m_cmdStart = nullptr;
+    QToolButton* m_cmdStop = nullptr;
+    QToolButton* m_cmdSave = nullptr;
+    QToolButton* m_cmdPrint = nullptr;
+    QToolButton* m_cmdOptions = nullptr;
+    QToolButton* m_cmdHelp = nullptr;
+    QListWidget* m_message = nullptr;
+    QGroupBox* m_frame2 = nullptr;
+    QComboBox* m_cmbDisplay = nullptr;
+    QComboBox* m_cmbSort = nullptr;
+    QComboBox* m_cmbMask = nullptr;
+    QTableView* m_listView = nullptr;
+    ResultsModel* m_model = nullptr;
+    ContextMenu* m_contextMenu = nullptr;
+    QMenu* m_mnuFile = nullptr;
+    QAction* m_mnuOptions = nullptr;
+    frmThinking* m_thinking = nullptr;
+    frmDebug* m_debug = nullptr;
+    frmProfile* m_profile = nullptr;
+    QThread* m_thread = nullptr;
+    std::vector<std::function<void()>> m_deferred;
+    scan::RunOutcome m_lastOutcome = scan::RunOutcome::Finished;
+};
+
+}  // namespace zentrel::app

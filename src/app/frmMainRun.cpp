@@ -1,0 +1,144 @@
+// The run and its view: HostHandler on a worker thread, its view calls on the UI thread.
+#include <QMenu>
+#include <QStatusBar>
+#include <mutex>
+
+#include "DisplayText.h"
+#include "ResultsModel.h"
+#include "common/Version.h"
+#include "frmDebug.h"
+#include "frmMain.h"
+#include "frmProfile.h"
+#include "frmThinking.h"
+
+namespace zentrel::app {
+
+void frmMain::StartClicked() {
+    if (m_thread) return;
+    m_profile->Open();
+    if (m_program.profile.START_PATH.empty()) return;
+    {
+        const std::lock_guard lock(m_program.visibleListsMutex);
+        m_program.Message.Clear();
+        m_program.Message.SetTopIndex(0);
+        m_program.Message.SetSelected(-1);
+    }
+    RefreshMessages();
+    statusBar()->clearMessage();
+    m_thread = QThread::create([this] { m_lastOutcome = m_engine->HostHandler(); });
+    m_thread->setObjectName("ZentrelRun");
+    connect(m_thread, &QThread::finished, this, &frmMain::RunEnded, Qt::QueuedConnection);
+    m_thread->start();
+}
+
+void frmMain::RunEnded() {
+    if (!m_thread) return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    // The view calls that read the result lists ran only now that the run is over.
+    std::vector<std::function<void()>> calls;
+    calls.swap(m_deferred);
+    for (auto& call : calls) call();
+    if (m_engine->HitListMaximum()) {
+        statusBar()->showMessage(
+            QString("A result list reached its maximum of %1 entries. Raise List Maximum in the "
+                    "Options dialog (LIST_MAXIMUM) and start the run again.")
+                .arg(m_program.options.LIST_MAXIMUM));
+    }
+    emit runFinished();
+}
+
+void frmMain::Defer(std::function<void()> call) {
+    if (m_thread) {
+        m_deferred.push_back(std::move(call));
+    } else {
+        call();
+    }
+}
+
+void frmMain::InitializeThinking(const std::string& caption) {
+    m_thinking->InitializeThinking(caption);
+}
+
+void frmMain::UpdateThinking(int value, int maximum) { m_thinking->UpdateThinking(value, maximum); }
+
+void frmMain::RemoveThinking() { m_thinking->RemoveThinking(); }
+
+void frmMain::MessagePosted(const std::string&) { RefreshMessages(); }
+
+void frmMain::RefreshMessages() {
+    QStringList lines;
+    long top = 0;
+    {
+        const std::lock_guard lock(m_program.visibleListsMutex);
+        for (const std::string& line : m_program.Message.Items()) lines.append(ToQt(line));
+        top = m_program.Message.TopIndex();
+    }
+    m_message->clear();
+    m_message->addItems(lines);
+    if (!lines.isEmpty()) {
+        // The list follows its newest lines, as the top index says.
+        m_message->scrollToItem(m_message->item(static_cast<int>(lines.size()) - 1));
+        if (top < m_message->count()) {
+            m_message->scrollToItem(m_message->item(static_cast<int>(top)),
+                                    QAbstractItemView::PositionAtTop);
+        }
+    }
+}
+
+void frmMain::TraceLine(const std::string&) { m_debug->Refresh(); }
+
+void frmMain::TraceCleared() { m_debug->Refresh(); }
+
+void frmMain::ShowTraceWindow() {
+    m_debug->Refresh();
+    m_debug->show();
+}
+
+void frmMain::DisableControls() {
+    m_cmdSave->setEnabled(false);
+    m_cmdPrint->setEnabled(false);
+    m_mnuFile->setEnabled(false);
+    m_mnuFile->menuAction()->setEnabled(false);
+    m_model->Clear();
+    for (QComboBox* combo : {m_cmbDisplay, m_cmbSort, m_cmbMask}) combo->setEnabled(false);
+    m_frame2->setTitle({});
+    m_debug->SetSaveEnabled(false);
+    setWindowTitle(QString(common::kAppTitle) + " checking...");
+}
+
+void frmMain::EnableControls() {
+    Defer([this] {
+        m_mnuFile->setEnabled(true);
+        m_mnuFile->menuAction()->setEnabled(true);
+        m_cmdSave->setEnabled(true);
+        m_cmdPrint->setEnabled(true);
+        for (QComboBox* combo : {m_cmbDisplay, m_cmbSort, m_cmbMask}) combo->setEnabled(true);
+        m_debug->SetSaveEnabled(true);
+        setWindowTitle(common::kAppTitle);
+    });
+}
+
+void frmMain::SetRunButtons(bool running) {
+    auto apply = [this, running] {
+        m_cmdStart->setEnabled(!running);
+        m_cmdStop->setEnabled(running);
+        m_cmdOptions->setEnabled(!running);
+        m_mnuOptions->setEnabled(!running);
+    };
+    // Locking applies at once; unlocking waits for the run to be over.
+    if (running) {
+        apply();
+    } else {
+        Defer(apply);
+    }
+}
+
+void frmMain::ClearFrameCaption() { m_frame2->setTitle({}); }
+
+void frmMain::DisplayList() {
+    Defer([this] { DisplayNow(); });
+}
+
+}  // namespace zentrel::app

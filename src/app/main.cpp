@@ -1,0 +1,64 @@
+// The desktop program: splash, main window, and the end of the program.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <chrono>
+#include <thread>
+
+#include "QtDesktopOpener.h"
+#include "QtSoundPlayer.h"
+#include "common/Program.h"
+#include "common/RunError.h"
+#include "common/Version.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "platform/CurlFtp.h"
+#include "platform/CurlHttp.h"
+#include "settings/DataFolder.h"
+
+using namespace zentrel;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("zentrel");
+    QApplication::setApplicationVersion(common::kVersionText);
+    QApplication::setWindowIcon(QIcon::fromTheme("zentrel"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("Checks a web site for broken references and unused files.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption home("home", "Keep settings, profiles and work files in DIR.", "DIR");
+    parser.addOption(home);
+    parser.process(app);
+
+    common::Program program;
+    try {
+        std::optional<std::filesystem::path> homeFolder;
+        if (parser.isSet(home)) homeFolder = parser.value(home).toStdString();
+        program.dataFolder = settings::ResolveDataFolder(homeFolder);
+    } catch (const common::RunError& error) {
+        QMessageBox::critical(nullptr, common::kAppTitle,
+                              QString::fromStdString(error.Description()));
+        return 1;
+    }
+    program.assetFolder = settings::ResolveAssetFolder();
+
+    app::frmSplash splash;
+    splash.show();
+    splash.repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // About one second, without handling events; a steady clock needs no midnight care.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    platform::CurlFtp ftp;
+    platform::CurlHttp http;
+    app::QtSoundPlayer sound;
+    app::QtDesktopOpener opener;
+    app::frmMain window(program, {ftp, http, sound, opener});
+    splash.close();
+    window.show();
+    QObject::connect(&window, &app::frmMain::programEnded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
+    return QApplication::exec();
+}

@@ -1,0 +1,129 @@
+// Runs the program on a site and saves screenshots of its main windows: the main window with
+// results, the profile dialog, the options dialog and the trace window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+
+#include "QtDesktopOpener.h"
+#include "common/Program.h"
+#include "frmDebug.h"
+#include "frmMain.h"
+#include "platform/CurlFtp.h"
+#include "platform/CurlHttp.h"
+#include "platform/SoundPlayer.h"
+#include "settings/DataFolder.h"
+
+using namespace zentrel;
+
+namespace {
+
+QString g_folder;
+
+void Save(QWidget* window, const QString& name) {
+    const QString file = g_folder + "/" + name + ".png";
+    if (!window->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
+// Runs action on the modal window called name once it is up.
+void WhenModal(const QString& name, std::function<void(QWidget*)> action) {
+    QTimer::singleShot(100, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == name) {
+            action(modal);
+        } else {
+            WhenModal(name, action);
+        }
+    });
+}
+
+void FillProfile(QWidget* d, const QString& name, const QString& host, const QString& port,
+                 const QString& startPath, bool screenshot) {
+    d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText(name);
+    d->findChild<QLineEdit*>("HostName")->setText(host);
+    d->findChild<QLineEdit*>("UserName")->setText(host.isEmpty() ? "" : "zentrel");
+    d->findChild<QLineEdit*>("Password")->setText(host.isEmpty() ? "" : "zentrel");
+    d->findChild<QLineEdit*>("txtHostPort")->setText(port);
+    d->findChild<QLineEdit*>("StartPath")->setText(startPath);
+    d->findChild<QCheckBox*>("chkGetStats")->setChecked(true);
+    d->findChild<QCheckBox*>("chkCheckDupes")->setChecked(true);
+    d->findChild<QPushButton*>("cmdSave")->click();
+    if (screenshot) Save(d, "profile");
+    d->findChild<QPushButton*>("cmdStart")->click();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument("folder", "Where the PNG files go.");
+    parser.addPositionalArgument("start", "The start page of the local site.");
+    const QCommandLineOption home("home", "Data folder.", "DIR");
+    const QCommandLineOption ftpPort("ftp-port", "An FTP server on 127.0.0.1 serving the site.",
+                                     "PORT");
+    parser.addOptions({home, ftpPort});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 2) parser.showHelp(64);
+    g_folder = parser.positionalArguments().at(0);
+    const QString start = parser.positionalArguments().at(1);
+
+    common::Program program;
+    std::optional<std::filesystem::path> homeFolder;
+    if (parser.isSet(home)) homeFolder = parser.value(home).toStdString();
+    program.dataFolder = settings::ResolveDataFolder(homeFolder);
+    program.assetFolder = settings::ResolveAssetFolder();
+    platform::CurlFtp ftp;
+    platform::CurlHttp http;
+    platform::SilentSoundPlayer sound;
+    app::QtDesktopOpener opener;
+    app::frmMain window(program, {ftp, http, sound, opener});
+    window.resize(900, 700);
+    window.show();
+
+    auto* combo = window.findChild<QComboBox*>("cmbDisplay");
+    QObject::connect(&window, &app::frmMain::runFinished, &window, [&] {
+        if (!program.state.LocalMode) {
+            QTimer::singleShot(300, [&] {
+                Save(&window.TraceWindow(), "trace");
+                app.quit();
+            });
+            return;
+        }
+        combo->setCurrentIndex(combo->findText("Invalid References"));
+        QTimer::singleShot(300, [&] {
+            Save(&window, "main");
+            WhenModal("frmConfig2", [&](QWidget* d) {
+                Save(d, "options");
+                d->findChild<QPushButton*>("cmdCancel")->click();
+                if (!parser.isSet(ftpPort)) {
+                    window.TraceWindow().Refresh();
+                    window.TraceWindow().show();
+                    QTimer::singleShot(300, [&] {
+                        Save(&window.TraceWindow(), "trace");
+                        app.quit();
+                    });
+                    return;
+                }
+                program.options.TRACE_WINDOW = 1;
+                WhenModal("frmProfile", [&](QWidget* p) {
+                    FillProfile(p, "example-ftp", "127.0.0.1", parser.value(ftpPort), "/index.html",
+                                false);
+                });
+                QMetaObject::invokeMethod(window.findChild<QToolButton*>("cmdStart"), "click",
+                                          Qt::QueuedConnection);
+            });
+            QMetaObject::invokeMethod(window.findChild<QToolButton*>("cmdOptions"), "click",
+                                      Qt::QueuedConnection);
+        });
+    });
+    WhenModal("frmProfile", [&](QWidget* d) { FillProfile(d, "example", {}, "21", start, true); });
+    QMetaObject::invokeMethod(window.findChild<QToolButton*>("cmdStart"), "click",
+                              Qt::QueuedConnection);
+    return QApplication::exec();
+}

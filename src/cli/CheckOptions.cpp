@@ -1,0 +1,161 @@
+#include "CheckOptions.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+
+#include "CliSupport.h"
+#include "results/DisplayItems.h"
+
+namespace zentrel::cli {
+
+namespace {
+
+enum Option {
+    kProfile = 1000,
+    kProfileFile,
+    kSet,
+    kPasswordStdin,
+    kReport,
+    kFormat,
+    kList,
+    kMask,
+    kSort,
+    kQuiet,
+    kTrace,
+    kHelp
+};
+
+template <std::size_t N>
+std::string RequireItem(const char* option, const std::string& text,
+                        const std::array<std::string_view, N>& items) {
+    if (std::find(items.begin(), items.end(), text) != items.end()) return text;
+    std::string choices;
+    for (std::string_view item : items) choices += "\n  " + std::string(item);
+    throw UsageError(std::string("unknown ") + option + " item \"" + text +
+                     "\"; one of:" + choices);
+}
+
+}  // namespace
+
+const char* CheckHelp() {
+    return "Usage: zentrel-cli [--home DIR] check [START_PATH] [options]\n"
+           "\n"
+           "Checks a site for broken references and unused files. A START_PATH without\n"
+           "HOST_NAME is a local page (local mode); with HOST_NAME the site is read over FTP.\n"
+           "\n"
+           "  --profile NAME        load the site profile NAME from the data folder\n"
+           "  --profile-file FILE   load a site profile file\n"
+           "  --set KEY=VALUE       set a profile or settings key (MAX_LEVELS=2, CHECK_DUPES=1,\n"
+           "                        HOST_NAME=..., LIST_MAXIMUM=N, ...); may be repeated\n"
+           "  --password-stdin      read the FTP password from the first line of stdin\n"
+           "  --report FILE|-       write the report to FILE (default: stdout)\n"
+           "  --format text|json    text report (default) or one JSON object on stdout\n"
+           "  --list ITEM           print the rows of one display item instead of the report\n"
+           "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
+           "  --sort SORT           None, Name or Path for --list (default None)\n"
+           "  --trace FILE          save the host trace to FILE\n"
+           "  --quiet               do not print run messages\n"
+           "  --help                show this help\n"
+           "\n"
+           "Exit status: 0 no invalid references, 1 invalid references found, 2 aborted,\n"
+           "3 failed, 64 usage error.\n";
+}
+
+CheckOptions ParseCheckOptions(int argc, char** argv) {
+    static const option longOptions[] = {{"profile", required_argument, nullptr, kProfile},
+                                         {"profile-file", required_argument, nullptr, kProfileFile},
+                                         {"set", required_argument, nullptr, kSet},
+                                         {"password-stdin", no_argument, nullptr, kPasswordStdin},
+                                         {"report", required_argument, nullptr, kReport},
+                                         {"format", required_argument, nullptr, kFormat},
+                                         {"list", required_argument, nullptr, kList},
+                                         {"mask", required_argument, nullptr, kMask},
+                                         {"sort", required_argument, nullptr, kSort},
+                                         {"quiet", no_argument, nullptr, kQuiet},
+                                         {"trace", required_argument, nullptr, kTrace},
+                                         {"help", no_argument, nullptr, kHelp},
+                                         {nullptr, 0, nullptr, 0}};
+    CheckOptions options;
+    bool maskGiven = false, sortGiven = false;
+    optind = 0;  // full re-initialisation for this argument vector
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, ":", longOptions, nullptr)) != -1) {
+        const std::string value = optarg != nullptr ? optarg : "";
+        switch (c) {
+            case kProfile:
+                options.profile = value;
+                break;
+            case kProfileFile:
+                options.profileFile = value;
+                break;
+            case kSet: {
+                const std::size_t equals = value.find('=');
+                if (equals == std::string::npos || equals == 0) {
+                    throw UsageError("--set needs KEY=VALUE, got \"" + value + "\"");
+                }
+                options.sets.emplace_back(value.substr(0, equals), value.substr(equals + 1));
+                break;
+            }
+            case kPasswordStdin:
+                options.passwordStdin = true;
+                break;
+            case kReport:
+                options.report = value;
+                break;
+            case kFormat:
+                if (value != "text" && value != "json") {
+                    throw UsageError("--format must be text or json, got \"" + value + "\"");
+                }
+                options.format =
+                    value == "json" ? CheckOptions::Format::Json : CheckOptions::Format::Text;
+                break;
+            case kList:
+                options.list = RequireItem("--list", value, results::kDisplayItems);
+                break;
+            case kMask:
+                options.mask = RequireItem("--mask", value, results::kMaskItems);
+                maskGiven = true;
+                break;
+            case kSort:
+                options.sort = RequireItem("--sort", value, results::kSortItems);
+                sortGiven = true;
+                break;
+            case kQuiet:
+                options.quiet = true;
+                break;
+            case kTrace:
+                options.trace = value;
+                break;
+            case kHelp:
+                options.help = true;
+                break;
+            case ':':
+                throw UsageError(std::string(argv[optind - 1]) + " needs a value");
+            default:
+                throw UsageError(std::string("unknown option ") + argv[optind - 1]);
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        if (options.startPath) throw UsageError(std::string("unexpected argument ") + argv[i]);
+        options.startPath = argv[i];
+    }
+    if (options.profile && options.profileFile) {
+        throw UsageError("--profile and --profile-file cannot be used together");
+    }
+    if ((maskGiven || sortGiven) && !options.list) {
+        throw UsageError("--mask and --sort apply to --list only");
+    }
+    const bool reportToStdout = !options.report || *options.report == "-";
+    if (options.list && options.format == CheckOptions::Format::Json) {
+        throw UsageError("--list and --format json cannot be used together");
+    }
+    if (options.report && reportToStdout &&
+        (options.list || options.format == CheckOptions::Format::Json)) {
+        throw UsageError("--report - would mix the report into the other output on stdout");
+    }
+    return options;
+}
+
+}  // namespace zentrel::cli

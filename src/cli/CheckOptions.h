@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zentrel::cli {
+
+/// The command line of "zentrel-cli check".
+struct CheckOptions {
+    enum class Format { Text, Json };
+
+    std::optional<std::string> startPath;
+    std::optional<std::string> profile;
+    std::optional<std::string> profileFile;
+    /// --set KEY=VALUE, in command-line order.
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool passwordStdin = false;
+    /// --report FILE, or "-" for stdout.
+    std::optional<std::string> report;
+    Format format = Format::Text;
+    /// --list ITEM with its mask and sort item texts.
+    std::optional<std::string> list;
+    std::string mask = "All Files";
+    std::string sort = "None";
+    bool quiet = false;
+    std::optional<std::string> trace;
+    bool help = false;
+};
+
+/// Parses the arguments after "check" (argv[0] is "check"); UsageError on a wrong command line.
+CheckOptions ParseCheckOptions(int argc, char** argv);
+/// The --help text of "check".
+const char* CheckHelp();
+
+}  // namespace zentrel::cli

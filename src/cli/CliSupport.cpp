@@ -1,0 +1,38 @@
+#include "CliSupport.h"
+
+#include <iostream>
+
+#include "settings/Configuration.h"
+#include "settings/DataFolder.h"
+
+namespace zentrel::cli {
+
+void PrintError(const std::string& text) { std::cerr << "zentrel-cli: " << text << '\n'; }
+
+void StderrNotice::ShowMessage(const std::string& text) { PrintError(text); }
+
+bool StderrNotice::AskYesNo(const std::string& text) {
+    PrintError(text + " (answered No)");
+    return false;
+}
+
+void StderrSink::MessageHandler(bool debugMode, const std::string& messageText) {
+    if (!debugMode) std::cerr << messageText << '\n';
+}
+
+void LoadSettings(common::Program& program, const GlobalOptions& global,
+                  platform::MessageSink& messages, platform::UserNotice& notice) {
+    program.dataFolder = settings::ResolveDataFolder(global.home);
+    program.assetFolder = settings::ResolveAssetFolder();
+    settings::SetDefaults(program);
+    settings::ReadConfigurations(program, messages, notice);
+}
+
+void RequireProfileName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+        throw UsageError("invalid profile name: " + name);
+    }
+}
+
+}  // namespace zentrel::cli

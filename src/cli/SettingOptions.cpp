@@ -1,0 +1,74 @@
+#include "SettingOptions.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "CliSupport.h"
+#include "common/PathHelpers.h"
+#include "settings/Profiles.h"
+#include "settings/SettingKeys.h"
+
+namespace zentrel::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void LoadProfile(common::Program& program, const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        throw UsageError("no profile file " + path.string());
+    }
+    settings::ReadProfile(program, path);
+}
+
+/// Ports above 32767 are stored as the signed 16-bit value of the same bits, as the FTP
+/// component reads them; a command line gives them as the port number.
+std::string PortValue(const std::string& key, const std::string& value) {
+    if (common::UpperCase(key) != "HOST_PORT" || value.empty() || value.size() > 5 ||
+        value.find_first_not_of("0123456789") != std::string::npos) {
+        return value;
+    }
+    const long port = std::stol(value);
+    return port > 32767 && port <= 65535 ? std::to_string(port - 65536) : value;
+}
+
+void Apply(common::Program& program, const std::string& key, const std::string& value) {
+    const std::string problem = settings::ApplySetting(program, key, PortValue(key, value));
+    if (!problem.empty()) throw UsageError(problem);
+}
+
+/// A plain relative path of a local run is taken from the working directory.
+std::string LocalStartPath(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos || path.front() == '/') return path;
+    return fs::absolute(path).lexically_normal().string();
+}
+
+}  // namespace
+
+void ApplySettingOptions(common::Program& program, const CheckOptions& options,
+                         std::istream& passwordInput) {
+    if (options.profile) {
+        RequireProfileName(*options.profile);
+        LoadProfile(program, settings::ProfilePath(program, *options.profile));
+        program.state.ProfileName = *options.profile;
+    } else if (options.profileFile) {
+        LoadProfile(program, *options.profileFile);
+    }
+    if (options.startPath) Apply(program, "START_PATH", *options.startPath);
+    for (const auto& [key, value] : options.sets) Apply(program, key, value);
+    if (program.profile.HOST_NAME.empty()) {
+        program.profile.START_PATH = LocalStartPath(program.profile.START_PATH);
+    }
+    if (options.passwordStdin) {
+        std::string password;
+        if (!std::getline(passwordInput, password)) {
+            throw UsageError("--password-stdin: no password on stdin");
+        }
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        program.profile.USER_PASSWORD = password;
+    }
+}
+
+}  // namespace zentrel::cli

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "FtpClient.h"
+#include "LineAssembler.h"
+#include "NetworkLimits.h"
+
+namespace zentrel::platform {
+
+/// The FTP component on libcurl. One easy handle keeps one control connection from
+/// FtpConnect to FtpDisconnect: one login, then every LIST, RETR, DELE and RMD on it.
+class CurlFtp : public FtpXCtl {
+public:
+    explicit CurlFtp(FtpLimits limits = {});
+    ~CurlFtp() override;
+    CurlFtp(const CurlFtp&) = delete;
+    CurlFtp& operator=(const CurlFtp&) = delete;
+
+    void SetEvents(FtpEvents* events) override { m_events = events; }
+    void SetFtpNoPassive(bool noPassive) override { m_next.noPassive = noPassive; }
+    void SetFtpHost(const std::string& host) override { m_next.host = host; }
+    void SetFtpPort(std::int16_t port) override { m_next.port = static_cast<std::uint16_t>(port); }
+    void SetFtpUser(const std::string& user) override { m_next.user = user; }
+    void SetFtpPassword(const std::string& password) override { m_next.password = password; }
+    void SetFtpAccount(const std::string& account) override { m_next.account = account; }
+    /// Connects and logs in with the settings above; a live earlier session is closed first.
+    void FtpConnect() override;
+    /// The program sets these to 1; they change nothing here.
+    void SetNumericOptions(std::int32_t, std::int16_t) override {}
+    /// 1 while the control connection is open at both ends.
+    std::int16_t FtpConnected() override;
+    void FtpList(const std::string& directory) override;
+    void FtpList() override;
+    /// A listing always covers the whole directory; "*" is the only mask the program sets.
+    void SetFtpFileMask(const std::string&) override {}
+    /// Writes localPath completely, or removes it and raises.
+    void FtpGetFile(const std::string& hostPath, const std::string& localPath) override;
+    /// DELE of an absolute host path.
+    void FtpDeleteFile(const std::string& hostPath) override;
+    /// RMD of an absolute host path.
+    void FtpRemoveDirectory(const std::string& hostPath) override;
+    /// Sends QUIT and closes; never raises, the connection is gone either way.
+    void FtpDisconnect() override;
+    std::int32_t FtpOperation() override { return m_operation; }
+
+private:
+    using Body = std::function<bool(std::string_view)>;
+
+    void Prepare(const std::string& hostPath);
+    void Perform(std::int32_t operation);
+    CURLcode Transfer();
+    void RequireConnection();
+    void List(const std::string& directory);
+    void Quote(std::int32_t operation, const std::string& command, std::string hostPath);
+    void Dialogue(curl_infotype type, std::string_view bytes);
+    void Raise(const std::function<void()>& event);
+
+    static size_t WriteBody(char* data, size_t size, size_t count, void* self);
+    static int Debug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+
+    FtpLimits m_limits;
+    CURL* m_curl = nullptr;
+    CURLM* m_multi = nullptr;
+    curl_socket_t m_socket = CURL_SOCKET_BAD;
+    FtpEvents* m_events = nullptr;
+    // The settings for the next connect, and those of the session in use: every request of a
+    // session goes to the host and account it logged in to.
+    struct Settings {
+        bool noPassive = false;
+        std::string host;
+        std::uint16_t port = 21;
+        std::string user;
+        std::string password;
+        std::string account;
+    };
+    Settings m_next;
+    Settings m_session;
+    std::int32_t m_operation = 0;
+    Body m_body;
+    LineAssembler m_sent;
+    LineAssembler m_received;
+    std::exception_ptr m_eventFailure;
+    bool m_bodyFailed = false;
+    // The quoted command of FtpDeleteFile or FtpRemoveDirectory, and the host's final reply.
+    std::string m_quoted;
+    std::string m_quoteReply;
+    bool m_awaitingQuoteReply = false;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace zentrel::platform

@@ -1,0 +1,157 @@
+#include "Report.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "DisplayList.h"
+#include "common/RunError.h"
+#include "common/Version.h"
+
+namespace zentrel::results {
+
+namespace {
+
+using common::StringList;
+
+class ReportBuilder {
+public:
+    void Line(const std::string& text) {
+        m_text += text;
+        m_text += "\r\n";
+    }
+    void Entries(const StringList& list) {
+        if (list.Empty()) Line("(none)");
+        for (const std::string& entry : list.Items()) Line(entry);
+    }
+    void Pairs(const StringList& from, const StringList& refs) {
+        if (from.Empty()) {
+            Line("(none)");
+            return;
+        }
+        std::size_t width = 0;
+        for (const std::string& entry : from.Items()) width = std::max(width, entry.size());
+        for (std::size_t i = 0; i < from.Count(); ++i) {
+            Line(PadColumn(from[i], width) + (i < refs.Count() ? refs[i] : std::string()));
+        }
+    }
+    /// An empty line, the title, an empty line.
+    void Title(const std::string& title) {
+        Line("");
+        Line(title);
+        Line("");
+    }
+    std::string Take() { return std::move(m_text); }
+
+private:
+    std::string m_text;
+};
+
+std::string FilesHeader(const common::Program& program, const std::string& prefix,
+                        std::size_t count, double bytes) {
+    std::string header = prefix + std::to_string(count);
+    if (program.profile.GET_STATS != 0 && program.state.HaveStats) {
+        return header + " Files In " + FormatByteTotal(bytes) + " Bytes)";
+    }
+    return header + " Files)";
+}
+
+common::RunError WriteFailure(const std::filesystem::path& path) {
+    return common::RunError(common::errors::kFileIo,
+                            std::string(std::strerror(errno)) + " (" + path.string() + ")");
+}
+
+}  // namespace
+
+std::string ReportText(const common::Program& program) {
+    const common::ProgramOptions& options = program.options;
+    ReportBuilder report;
+    report.Line(
+        std::string(common::kAppTitle) + " Version " + std::to_string(common::kVersionMajor) + "." +
+        std::to_string(common::kVersionMinor) + "." + std::to_string(common::kVersionRevision));
+    report.Line("Results For " + program.profile.HOST_NAME);
+    report.Line("Start URL " + program.profile.START_PATH);
+    report.Line("");
+    if (options.SAVE_DIRECTORY == 1) {
+        report.Line("Host Directory Listing");
+        report.Line("");
+        report.Entries(program.DirectoryList);
+    }
+    if (options.SAVE_FILE == 1) {
+        report.Title(FilesHeader(program, "Host File Listing (", program.FileList.Count(),
+                                 program.state.TotalFileBytes));
+        report.Entries(program.FileList);
+    }
+    if (options.SAVE_REFERENCES == 1) {
+        report.Title("Reference Listing");
+        report.Pairs(program.ReferenceListFrom, program.ReferenceList);
+    }
+    if (options.SAVE_INVALID == 1) {
+        report.Title("Invalid References Listing");
+        report.Pairs(program.InvalidReferencesFrom, program.InvalidReferences);
+    }
+    if (options.SAVE_IGNORED == 1) {
+        report.Title("Ignored References Listing");
+        report.Pairs(program.IgnoredReferencesFrom, program.IgnoredReferences);
+    }
+    if (options.SAVE_UNUSED == 1) {
+        report.Title(FilesHeader(program, "Unused Host Files (", program.UnusedList.Count(),
+                                 program.state.TotalUnusedBytes));
+        report.Entries(program.UnusedList);
+    }
+    if (options.SAVE_DUPLICATE == 1) {
+        report.Title("Duplicate File Listing");
+        report.Entries(program.DuplicateList);
+    }
+    if (options.SAVE_MESSAGES == 1) {
+        report.Title("Messages");
+        std::lock_guard<std::mutex> lock(program.visibleListsMutex);
+        for (const std::string& message : program.Message.Items()) report.Line(message);
+    }
+    return report.Take();
+}
+
+void WriteReport(const common::Program& program, const std::filesystem::path& path) {
+    const std::string text = ReportText(program);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw WriteFailure(path);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) throw WriteFailure(path);
+}
+
+std::string PadColumn(const std::string& text, std::size_t width) {
+    std::string padded = text;
+    if (padded.size() < width) padded.append(width - padded.size(), ' ');
+    padded += '\t';
+    return padded;
+}
+
+bool SaveReport(const common::Program& program, const std::string& path,
+                platform::MessageSink& messages) {
+    try {
+        WriteReport(program, path);
+    } catch (const common::RunError&) {
+        return false;
+    }
+    messages.MessageHandler(false, "File " + path + " Written");
+    return true;
+}
+
+std::vector<std::string> PrintFileLines(const common::Program& program) {
+    const std::filesystem::path path = program.ProgramFile(kPrintFileName);
+    WriteReport(program, path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw WriteFailure(path);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+}  // namespace zentrel::results

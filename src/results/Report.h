@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/Program.h"
+#include "platform/MessageSink.h"
+
+namespace zentrel::results {
+
+/// The whole results report as bytes, CR LF after every line.
+std::string ReportText(const common::Program& program);
+/// Creates or overwrites path with the report; common::RunError when it cannot be written.
+void WriteReport(const common::Program& program, const std::filesystem::path& path);
+/// text, spaces up to width characters, then one Tab.
+std::string PadColumn(const std::string& text, std::size_t width);
+
+/// The save flow after the file dialog: writes the report and posts "File " path " Written";
+/// any failure ends it silently. True when written.
+bool SaveReport(const common::Program& program, const std::string& path,
+                platform::MessageSink& messages);
+/// Printing's core side: writes Zentrel.tmp in the data folder and returns its lines for the
+/// printer. common::RunError when it cannot be written or read back.
+std::vector<std::string> PrintFileLines(const common::Program& program);
+/// The name of the print file in the data folder.
+inline constexpr const char* kPrintFileName = "Zentrel.tmp";
+
+}  // namespace zentrel::results

@@ -1,0 +1,52 @@
+#include "CliFixture.h"
+#include "support/Servers.h"
+
+namespace {
+
+using namespace zentrel::e2e;
+using zentrel::testsupport::FtpServer;
+using zentrel::testsupport::FtpServerOptions;
+
+class CliRemote : public Cli {
+protected:
+    std::vector<std::string> RemoteArgs(int port, const std::string& user) const {
+        return {"check",           "/index.html",
+                "--set",           "HOST_NAME=127.0.0.1",
+                "--set",           "HOST_PORT=" + std::to_string(port),
+                "--set",           "USER_NAME=" + user,
+                "--password-stdin"};
+    }
+};
+
+TEST_F(CliRemote, RunOverFtpWithPasswordFromStdinAndTrace) {
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    std::vector<std::string> args = RemoteArgs(server.Port(), options.user);
+    const fs::path trace = root / "trace.txt";
+    args.insert(args.end(), {"--trace", trace.string(), "--list", "Invalid References"});
+
+    const ProcessResult r = Run(args, options.password + "\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "/index.html\t/missing.html\n");
+    EXPECT_NE(r.err.find("Zentrel Finished"), std::string::npos) << r.err;
+    EXPECT_EQ(server.Logins(), 1);
+
+    const std::string saved = Read(trace);
+    EXPECT_NE(saved.find("PASS"), std::string::npos) << saved;
+    for (const std::string& text : {saved, r.out, r.err}) {
+        EXPECT_EQ(text.find(options.password), std::string::npos);
+    }
+}
+
+TEST_F(CliRemote, WrongPasswordIsNotSuccess) {
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    const ProcessResult r = Run(RemoteArgs(server.Port(), options.user), "wrong\n");
+    EXPECT_GE(r.status, 2) << r.err;
+    EXPECT_LE(r.status, 3) << r.err;
+    EXPECT_EQ(server.Logins(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The profile dialog and the options dialog, driven as a user would.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "GuiTestSupport.h"
+#include "HelpAccess.h"
+#include "frmConfig2.h"
+#include "frmProfile.h"
+#include "settings/Configuration.h"
+#include "settings/Profiles.h"
+
+using namespace zentrel;
+using namespace zentrel::test;
+
+namespace {
+
+// A message sink that keeps what it is given.
+class KeptMessages : public platform::MessageSink {
+public:
+    void MessageHandler(bool, const std::string& text) override { lines.push_back(text); }
+    std::vector<std::string> lines;
+};
+
+template <typename T>
+T* Child(QWidget* parent, const char* name) {
+    T* child = parent->findChild<T*>(name);
+    if (!child) qFatal("no control %s", name);
+    return child;
+}
+
+QLineEdit* NameBox(QWidget* dialog) { return Child<QComboBox>(dialog, "cmboProfiles")->lineEdit(); }
+
+void Click(QWidget* dialog, const char* button) { Child<QPushButton>(dialog, button)->click(); }
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void profileCompletionAndBackspace();
+    void savingAPrefixNameShowsTheLongerProfile();
+    void cancelInSavePromptKeepsDialogOpen();
+    void closeRefusedAndCancelStartsNothing();
+    void deleteAsksAndReportsMissingFile();
+    void optionsOkRewritesSettings();
+    void optionsCancelAndCloseChangeNothing_data();
+    void optionsCancelAndCloseChangeNothing();
+
+private:
+    // A fresh program in a fresh data folder with the settings file written.
+    std::unique_ptr<Fixture> m_fixture;
+    std::unique_ptr<app::HelpAccess> m_help;
+    void SaveProfileFile(const std::string& name, const std::string& startPath);
+};
+
+void DialogsTest::init() {
+    m_fixture = std::make_unique<Fixture>();
+    m_help = std::make_unique<app::HelpAccess>(ZENTREL_ASSET_DIR, "Zentrel.chm");
+    KeptMessages messages;
+    settings::SetDefaults(m_fixture->program);
+    app::QtUserNotice notice(nullptr);
+    settings::ReadConfigurations(m_fixture->program, messages, notice);
+}
+
+void DialogsTest::SaveProfileFile(const std::string& name, const std::string& startPath) {
+    common::Program& p = m_fixture->program;
+    p.profile = {};
+    p.profile.START_PATH = startPath;
+    p.profile.START_COL = 33;
+    p.profile.END_COL = 43;
+    p.profile.HOST_PORT = 21;
+    app::QtUserNotice notice(nullptr);
+    QVERIFY(settings::SaveProfile(p, name, notice));
+    p.profile = {};
+}
+
+void DialogsTest::profileCompletionAndBackspace() {
+    SaveProfileFile("site", "/srv/site/index.html");
+    SaveProfileFile("site2", "/srv/site2/index.html");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QStringList items;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            QTest::qWait(50);  // let the dialog settle: focus selects the name box's text
+            auto* combo = Child<QComboBox>(d, "cmboProfiles");
+            for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+            QLineEdit* name = NameBox(d);
+            QTest::keyClick(name, 's');
+            // "s" completes to the first listed entry, the completed part selected.
+            QCOMPARE(name->text(), items.front());
+            QCOMPARE(name->selectedText(), items.front().mid(1));
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(),
+                     QString("/srv/%1/index.html").arg(items.front()));
+            QTest::keyClicks(name, "ite");
+            // An entry equal to the text is passed over: "site" completes to site2.
+            QCOMPARE(name->text(), QString("site2"));
+            QCOMPARE(name->selectedText(), QString("2"));
+            QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/site2/index.html"));
+            // Backspace removes only the selection and completes nothing.
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QCOMPARE(name->text(), QString("site"));
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site2/index.html"));
+            // Backspace without a selection does its normal work, still without completion.
+            QTest::keyClick(name, Qt::Key_Backspace);
+            QCOMPARE(name->text(), QString("sit"));
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.Open();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(m_fixture->program.state.ProfileName, std::string("sit"));
+}
+
+void DialogsTest::savingAPrefixNameShowsTheLongerProfile() {
+    SaveProfileFile("site2", "/srv/site2/index.html");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            NameBox(d)->setText("site");
+            Child<QLineEdit>(d, "StartPath")->setText("/srv/site/index.html");
+            Child<QLineEdit>(d, "txtDepth")->setText("3");
+            Child<QCheckBox>(d, "chkGetStats")->setChecked(true);
+            Click(d, "cmdSave");
+            // The list now has site and site2; setting the name completes to site2.
+            QCOMPARE(NameBox(d)->text(), QString("site2"));
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site2/index.html"));
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    dialog.Open();
+    const std::string saved = ReadFile(
+        QString::fromStdString(settings::ProfilePath(m_fixture->program, "site").string()));
+    QVERIFY(saved.find("#START_PATH=/srv/site/index.html\r\n") != std::string::npos);
+    QVERIFY(saved.find("#MAX_LEVELS=3\r\n") != std::string::npos);
+    QVERIFY(saved.find("#GET_STATS=1\r\n") != std::string::npos);
+    // Cancel empties START_PATH and the remembered name: the main window starts nothing.
+    QVERIFY(m_fixture->program.profile.START_PATH.empty());
+    QVERIFY(m_fixture->program.state.ProfileName.empty());
+}
+
+void DialogsTest::cancelInSavePromptKeepsDialogOpen() {
+    SaveProfileFile("alpha", "/srv/alpha/index.html");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QString prompt;
+    int stillOpen = 0;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            NameBox(d)->setText("alpha");
+            emit Child<QComboBox>(d, "cmboProfiles")->activated(0);
+            Child<QLineEdit>(d, "HostAlias")->setText("www.alpha.example");
+            for (const char* button : {"cmdStart", "cmdCancel", "cmdNew"}) {
+                AnswerMessageBox(QMessageBox::Cancel, &prompt);
+                Click(d, button);
+                QCOMPARE(prompt, QString("Save changes to alpha?"));
+                if (d->isVisible()) ++stillOpen;
+                QCOMPARE(Child<QLineEdit>(d, "HostAlias")->text(), QString("www.alpha.example"));
+            }
+            // No: leave without saving.
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.Open();
+    QCOMPARE(stillOpen, 3);
+    QCOMPARE(m_fixture->program.state.ProfileName, std::string("alpha"));
+    QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/alpha/index.html"));
+    QVERIFY(m_fixture->program.profile.HOST_ALIAS.empty());
+}
+
+void DialogsTest::closeRefusedAndCancelStartsNothing() {
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    bool openAfterClose = false;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+            d->close();
+            QTest::keyClick(d, Qt::Key_Escape);
+            openAfterClose = d->isVisible();
+            // A fresh program and a profile never saved: Start starts nothing.
+            NameBox(d)->setText("unsaved");
+            Child<QLineEdit>(d, "StartPath")->setText("/srv/x/index.html");
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.Open();
+    QVERIFY(openAfterClose);
+    QVERIFY(m_fixture->program.profile.START_PATH.empty());
+}
+
+void DialogsTest::deleteAsksAndReportsMissingFile() {
+    SaveProfileFile("old", "/srv/old/index.html");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QString question, error;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            NameBox(d)->setText("old");
+            AnswerMessageBox(QMessageBox::No, &question);
+            Click(d, "cmdDelete");
+            QVERIFY(std::filesystem::exists(settings::ProfilePath(m_fixture->program, "old")));
+            AnswerMessageBox(QMessageBox::Yes);
+            Click(d, "cmdDelete");
+            QVERIFY(!std::filesystem::exists(settings::ProfilePath(m_fixture->program, "old")));
+            QCOMPARE(Child<QComboBox>(d, "cmboProfiles")->count(), 0);
+            QVERIFY(NameBox(d)->text().isEmpty());
+            NameBox(d)->setText("ghost");
+            WhenModal("QMessageBox", [&](QWidget* box) {
+                AnswerMessageBox(QMessageBox::Ok, &error);
+                static_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
+            });
+            Click(d, "cmdDelete");
+            QCOMPARE(NameBox(d)->text(), QString("ghost"));
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    dialog.Open();
+    QCOMPARE(question, QString("Delete the profile old?"));
+    QVERIFY2(error.startsWith("Error: "), qPrintable(error));
+}
+
+void DialogsTest::optionsOkRewritesSettings() {
+    common::Program& p = m_fixture->program;
+    KeptMessages messages;
+    const QString ini = QString::fromStdString(p.ProgramFile("Zentrel.ini").string());
+    QVERIFY(ReadFile(ini).find("#SOUND=0\r\n") != std::string::npos);
+    const std::int16_t checkVersion = p.options.CHECK_VERSION;
+    app::frmConfig2 options(p, messages, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            QVERIFY(!Child<QCheckBox>(d, "chkVersioneer")->isEnabled());
+            Child<QCheckBox>(d, "chkSound")->setChecked(true);
+            Child<QCheckBox>(d, "chkSaveMessages")->setChecked(true);
+            Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
+            Child<QSpinBox>(d, "txtListMaximum")->setValue(50000);
+            Click(d, "cmdOk");
+        },
+        "frmConfig2");
+    options.exec();
+    QCOMPARE(p.options.SOUND, std::int16_t(1));
+    QCOMPARE(p.options.SAVE_MESSAGES, std::int16_t(1));
+    QCOMPARE(p.options.CHECK_VERSION, checkVersion);
+    QCOMPARE(p.options.LIST_MAXIMUM, 50000);
+    const std::string written = ReadFile(ini);
+    QVERIFY(written.find("#SOUND=1\r\n") != std::string::npos);
+    QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n") != std::string::npos);
+    // The masks are rebuilt at once for the "User Defined" filter.
+    QVERIFY(p.lstFileMasks.Count() >= 2);
+}
+
+void DialogsTest::optionsCancelAndCloseChangeNothing_data() {
+    QTest::addColumn<bool>("useCloseBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+}
+
+void DialogsTest::optionsCancelAndCloseChangeNothing() {
+    QFETCH(bool, useCloseBox);
+    common::Program& p = m_fixture->program;
+    KeptMessages messages;
+    const QString ini = QString::fromStdString(p.ProgramFile("Zentrel.ini").string());
+    const std::string before = ReadFile(ini);
+    app::frmConfig2 options(p, messages, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            Child<QCheckBox>(d, "chkTraceWindow")->setChecked(true);
+            Child<QCheckBox>(d, "chkSaveFile")->setChecked(false);
+            Child<QLineEdit>(d, "txtFileMasks")->setText(".zzz");
+            if (useCloseBox) {
+                d->close();
+            } else {
+                Click(d, "cmdCancel");
+            }
+        },
+        "frmConfig2");
+    options.exec();
+    QCOMPARE(p.options.TRACE_WINDOW, std::int16_t(0));
+    QCOMPARE(p.options.SAVE_FILE, std::int16_t(1));
+    QVERIFY(p.options.FileMaskText.empty());
+    QCOMPARE(ReadFile(ini), before);
+    QVERIFY(messages.lines.empty());
+}
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

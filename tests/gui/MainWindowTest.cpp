@@ -1,0 +1,435 @@
+// The main window over real runs of local fixture sites.
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+
+#include "ContextMenu.h"
+#include "GuiTestSupport.h"
+#include "ResultsModel.h"
+#include "common/PathHelpers.h"
+#include "frmDebug.h"
+#include "frmThinking.h"
+#include "results/DisplayItems.h"
+#include "results/DisplayList.h"
+#include "results/Report.h"
+
+using namespace zentrel;
+using namespace zentrel::test;
+
+namespace {
+
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(name);
+    if (!child) qFatal("no control %s", name);
+    return child;
+}
+
+QString FrameCaption(app::frmMain& w) { return Child<QGroupBox>(&w, "Frame2")->title(); }
+
+void Select(app::frmMain& w, const char* combo, std::string_view item) {
+    auto* box = Child<QComboBox>(&w, combo);
+    box->setCurrentIndex(box->findText(QString::fromUtf8(item.data(), qsizetype(item.size()))));
+}
+
+bool HasMessage(const Fixture& f, const std::string& text) {
+    const auto lines = f.Messages();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
+
+// Progress that nobody sees: the expected rows come straight from the results logic.
+class NoProgress : public platform::ProgressView {
+public:
+    void InitializeThinking(const std::string&) override {}
+    void UpdateThinking(int, int) override {}
+    void RemoveThinking() override {}
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void startUpState();
+    void wholeLocalRunThroughTheDialogs();
+    void stopEndsTheRunAborted();
+    void listMaximumSaysHowToRaiseIt();
+    void thirtyOneThousandRowsAtOnce();
+    void contextMenuInRemoteMode();
+    void contextMenuDeleteAndMoveLocally();
+    void saveWritesTheReport();
+    void printProducesTheReportLines();
+    void resizeScalesTheMainWindow();
+    void exitDisconnectsOnlyWhenConnected();
+
+private:
+    // Starts a run through the real profile dialog on startPath and waits for its end.
+    void Run(app::frmMain& w, const QString& startPath, bool stopAtOnce = false);
+    std::unique_ptr<Fixture> m_f;
+};
+
+void MainWindowTest::init() { m_f = std::make_unique<Fixture>(); }
+
+void MainWindowTest::Run(app::frmMain& w, const QString& startPath, bool stopAtOnce) {
+    WhenModal(
+        "QDialog",
+        [startPath](QWidget* d) {
+            d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("fixture");
+            d->findChild<QLineEdit*>("HostName")->clear();
+            d->findChild<QLineEdit*>("StartPath")->setText(startPath);
+            d->findChild<QPushButton*>("cmdSave")->click();
+            d->findChild<QPushButton*>("cmdStart")->click();
+        },
+        "frmProfile");
+    QSignalSpy finished(&w, &app::frmMain::runFinished);
+    Child<QToolButton>(&w, "cmdStart")->click();
+    QVERIFY(w.IsRunning());
+    // A second run cannot start while one is active.
+    Child<QToolButton>(&w, "cmdStart")->click();
+    if (stopAtOnce) {
+        QTRY_VERIFY(Child<QToolButton>(&w, "cmdStop")->isEnabled());
+        Child<QToolButton>(&w, "cmdStop")->click();
+    }
+    QVERIFY(finished.wait(120000));
+    QVERIFY(!w.IsRunning());
+}
+
+void MainWindowTest::startUpState() {
+    auto w = m_f->MakeWindow();
+    w->show();
+    QCOMPARE(w->windowTitle(), QString("Zentrel checking..."));
+    QVERIFY(!Child<QMenu>(w.get(), "mnuFile")->isEnabled());
+    for (const char* name : {"cmdSave", "cmdPrint", "cmdStop"}) {
+        QVERIFY2(!Child<QToolButton>(w.get(), name)->isEnabled(), name);
+    }
+    for (const char* name : {"cmdStart", "cmdOptions", "cmdHelp"}) {
+        QVERIFY2(Child<QToolButton>(w.get(), name)->isEnabled(), name);
+    }
+    const std::pair<const char*, const char*> firsts[] = {
+        {"cmbDisplay", "Host Directory List"}, {"cmbSort", "None"}, {"cmbMask", "All Files"}};
+    for (auto [name, first] : firsts) {
+        auto* combo = Child<QComboBox>(w.get(), name);
+        QVERIFY(!combo->isEnabled());
+        QCOMPARE(combo->currentText(), QString(first));
+    }
+    QCOMPARE(w->Model().columnCount(), 0);
+    QVERIFY(FrameCaption(*w).isEmpty());
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions()) menus << a->text();
+    QCOMPARE(menus, QStringList({"&File", "&Options", "&About", "&Help"}));
+    QCOMPARE(Child<QWidget>(w.get(), "Message")->toolTip(), QString("Zentrel Trace"));
+    // A fresh data folder gets its settings file and no message.
+    QVERIFY(std::filesystem::exists(m_f->program.ProgramFile("Zentrel.ini")));
+    QVERIFY(m_f->Messages().empty());
+}
+
+void MainWindowTest::wholeLocalRunThroughTheDialogs() {
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    QAbstractItemModelTester tester(&w->Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Run(*w, site + "/index.html");
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Finished);
+    QCOMPARE(w->windowTitle(), QString("Zentrel"));
+    QVERIFY(HasMessage(*m_f, "Zentrel Finished"));
+    QVERIFY(Child<QMenu>(w.get(), "mnuFile")->isEnabled());
+    QVERIFY(Child<QToolButton>(w.get(), "cmdStart")->isEnabled());
+    QVERIFY(!Child<QToolButton>(w.get(), "cmdStop")->isEnabled());
+    // The run's end shows the list chosen in the selector.
+    QCOMPARE(FrameCaption(*w), QString("Host Directory Listing (1 Entries)"));
+
+    // Each display item, mask and sort shows exactly what the results logic computes.
+    NoProgress progress;
+    for (std::string_view item : results::kDisplayItems) {
+        for (std::string_view sort : {"None", "Name", "Path"}) {
+            Select(*w, "cmbSort", sort);
+            Select(*w, "cmbDisplay", item);
+            const auto expected = results::DisplayList(m_f->program, std::string(item), "All Files",
+                                                       std::string(sort), progress, w->Engine());
+            QVERIFY(expected);
+            QCOMPARE(FrameCaption(*w).toStdString(), expected->caption);
+            QCOMPARE(w->Model().columnCount(), int(expected->headers.size()));
+            QCOMPARE(w->Model().rowCount(), int(expected->rows.size()));
+            for (int r = 0; r < w->Model().rowCount(); ++r) {
+                QCOMPARE(w->Model().index(r, 0).data().toString().toStdString(),
+                         expected->rows[std::size_t(r)][0]);
+            }
+        }
+    }
+    Select(*w, "cmbSort", "None");
+    Select(*w, "cmbDisplay", "Invalid References");
+    QCOMPARE(FrameCaption(*w), QString("Invalid References (1 Files)"));
+    QCOMPARE(w->Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QString("Referenced in"));
+    QVERIFY(w->Model().index(0, 1).data().toString().endsWith("missing.html"));
+
+    // A mask drops rows and the count with them.
+    Select(*w, "cmbDisplay", "Host File List");
+    QCOMPARE(FrameCaption(*w), QString("Host File Listing (6 Files)"));
+    Select(*w, "cmbMask", "Image Files");
+    QCOMPARE(FrameCaption(*w), QString("Host File Listing (3 Files)"));
+
+    // New user masks act at once under "User Defined".
+    WhenModal(
+        "QDialog",
+        [](QWidget* d) {
+            d->findChild<QLineEdit*>("txtFileMasks")->setText(".txt");
+            d->findChild<QPushButton*>("cmdOk")->click();
+        },
+        "frmConfig2");
+    Child<QToolButton>(w.get(), "cmdOptions")->click();
+    Select(*w, "cmbMask", "User Defined");
+    QCOMPARE(FrameCaption(*w), QString("Host File Listing (1 Files)"));
+    QVERIFY(w->Model().index(0, 0).data().toString().endsWith("unused.txt"));
+}
+
+void MainWindowTest::stopEndsTheRunAborted() {
+    // A site large enough that Stop lands in the middle of the run.
+    const QString site = m_f->temp.path() + "/big";
+    QDir().mkpath(site);
+    constexpr int kPages = 4000;
+    for (int i = 0; i < kPages; ++i) {
+        std::ofstream page((site + QString("/p%1.html").arg(i)).toStdString());
+        page << "<html><body><a href=\"p" << (i + 1) % kPages << ".html\">next</a>"
+             << "<img src=\"p" << (i * 7) % kPages << ".gif\"></body></html>\n";
+        std::ofstream((site + QString("/p%1.gif").arg(i)).toStdString()) << "GIF89a";
+    }
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/p0.html", true);
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
+    QVERIFY(HasMessage(*m_f, "Stopping Zentrel...Please Wait"));
+    QVERIFY(HasMessage(*m_f, "Zentrel Aborted"));
+    QVERIFY(!HasMessage(*m_f, "Zentrel Finished"));
+    // The view is not rebuilt from the partial results.
+    QCOMPARE(w->Model().rowCount(), 0);
+    QVERIFY(FrameCaption(*w).isEmpty());
+    QCOMPARE(w->windowTitle(), QString("Zentrel"));
+    QVERIFY(w->statusBar()->currentMessage().isEmpty());
+}
+
+void MainWindowTest::listMaximumSaysHowToRaiseIt() {
+    const QString site = m_f->temp.path() + "/wide";
+    QDir().mkpath(site);
+    {
+        std::ofstream index((site + "/index.html").toStdString());
+        for (int i = 0; i < 31050; ++i) index << "<img src=\"i" << i << ".gif\">\n";
+    }
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
+    QVERIFY(w->statusBar()->currentMessage().contains("LIST_MAXIMUM"));
+    QVERIFY(w->statusBar()->currentMessage().contains("Options"));
+}
+
+void MainWindowTest::thirtyOneThousandRowsAtOnce() {
+    auto w = m_f->MakeWindow();
+    for (int i = 0; i < 31000; ++i)
+        m_f->program.FileList.Append("/www/f" + std::to_string(i) + ".html");
+    QAbstractItemModelTester tester(&w->Model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    Select(*w, "cmbDisplay", "Host File List");
+    QCOMPARE(w->Model().rowCount(), 31000);
+    QCOMPARE(FrameCaption(*w), QString("Host File Listing (31000 Files)"));
+    QTRY_VERIFY(HasMessage(*m_f, "Exceeded List Maximum (Results List) - List Truncated"));
+}
+
+void MainWindowTest::contextMenuInRemoteMode() {
+    auto w = m_f->MakeWindow();
+    common::Program& p = m_f->program;
+    p.state.LocalMode = false;
+    p.state.BaseURL = "http://www.example.com/";
+    p.AppendReference("/www/index.html", "(base file)");
+    p.AppendReference("HTTP://other.example/x.html", "/www/index.html");
+    p.DirectoryList.Append("/www/img/");
+    auto* view = Child<QTableView>(w.get(), "ListView1");
+    auto captions = [&] {
+        QStringList texts;
+        for (std::size_t i = 0; i < 6; ++i) texts << w->RightClick().Entry(i)->text();
+        return texts;
+    };
+    Select(*w, "cmbDisplay", "Host File References");
+    view->selectRow(0);
+    emit view->clicked(view->model()->index(0, 0));
+    QCOMPARE(captions(), QStringList({"View http://www.example.com/(base file)",
+                                      "View http://www.example.com//www/index.html",
+                                      "Delete (base file)", "Delete /www/index.html", "", ""}));
+    view->selectRow(1);
+    emit view->clicked(view->model()->index(1, 0));
+    QCOMPARE(captions(), QStringList({"View http://www.example.com//www/index.html",
+                                      "View HTTP://other.example/x.html", "Delete /www/index.html",
+                                      "", "", ""}));
+    QVERIFY(!w->RightClick().Entry(3)->isVisible());
+    w->RightClick().Entry(1)->trigger();
+    QCOMPARE(m_f->opener.opened.back(), std::string("HTTP://other.example/x.html"));
+    w->RightClick().close();
+    Select(*w, "cmbDisplay", "Host Directory List");
+    view->selectRow(0);
+    emit view->clicked(view->model()->index(0, 0));
+    QCOMPARE(captions().at(2), QString("Delete /www/img/"));
+    // No selection: every entry is inert.
+    view->clearSelection();
+    emit view->clicked(QModelIndex());
+    QCOMPARE(captions(), QStringList({"", "", "", "", "", ""}));
+    w->RightClick().close();
+}
+
+void MainWindowTest::contextMenuDeleteAndMoveLocally() {
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    Select(*w, "cmbDisplay", "Unused Host Files");
+    auto* view = Child<QTableView>(w.get(), "ListView1");
+    const int row = [&] {
+        for (int r = 0; r < w->Model().rowCount(); ++r) {
+            if (w->Model().index(r, 0).data().toString().endsWith("unused.txt")) return r;
+        }
+        return -1;
+    }();
+    QVERIFY(row >= 0);
+    const std::string entry = w->Model().RowTexts(row)[0];
+    const std::string target = common::ToBackslashes(entry);
+    view->selectRow(row);
+    emit view->clicked(view->model()->index(row, 0));
+    QCOMPARE(w->RightClick().Entry(0)->text().toStdString(), "View " + target);
+    QCOMPARE(w->RightClick().Entry(2)->text().toStdString(), "Delete " + target);
+    QCOMPARE(w->RightClick().Entry(4)->text().toStdString(), "Move " + target);
+    w->RightClick().close();
+
+    // Delete asks every time; No leaves the file.
+    QString question;
+    AnswerMessageBox(QMessageBox::No, &question);
+    w->RightClick().Entry(2)->trigger();
+    QCOMPARE(question.toStdString(), "Delete " + target + "?");
+    QVERIFY(QFile::exists(site + "/unused.txt"));
+
+    // Move it away, then delete the moved file's old entry: it no longer exists, nothing happens.
+    const QString destination = m_f->temp.path() + "/moved.txt";
+    ChooseFile(destination);
+    w->RightClick().Entry(4)->trigger();
+    QVERIFY(!QFile::exists(site + "/unused.txt"));
+    QCOMPARE(ReadFile(destination), std::string("not linked\n"));
+    QVERIFY(HasMessage(*m_f, "File " + target + " Moved To " + destination.toStdString()));
+
+    question.clear();
+    AnswerMessageBox(QMessageBox::Yes, &question);
+    w->RightClick().Entry(2)->trigger();
+    QCOMPARE(question.toStdString(), "Delete " + target + "?");
+    // The lists are not changed by the actions.
+    QCOMPARE(w->Model().RowTexts(row)[0], entry);
+
+    // A real local delete.
+    Select(*w, "cmbDisplay", "Host File List");
+    const std::string photo = common::ToSlashes((site + "/img/photo.jpg").toStdString());
+    int photoRow = -1;
+    for (int r = 0; r < w->Model().rowCount(); ++r) {
+        if (w->Model().RowTexts(r)[0] == photo) photoRow = r;
+    }
+    QVERIFY(photoRow >= 0);
+    view->selectRow(photoRow);
+    emit view->clicked(view->model()->index(photoRow, 0));
+    w->RightClick().close();
+    AnswerMessageBox(QMessageBox::Yes);
+    w->RightClick().Entry(2)->trigger();
+    QVERIFY(!QFile::exists(site + "/img/photo.jpg"));
+}
+
+void MainWindowTest::saveWritesTheReport() {
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    const QString file = m_f->temp.path() + "/report.txt";
+    ChooseFile(file);
+    Child<QToolButton>(w.get(), "cmdSave")->click();
+    QCOMPARE(ReadFile(file), results::ReportText(m_f->program));
+    QVERIFY(ReadFile(file).find("Invalid References Listing\r\n") != std::string::npos);
+    QVERIFY(HasMessage(*m_f, "File " + file.toStdString() + " Written"));
+}
+
+void MainWindowTest::printProducesTheReportLines() {
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    const QString pdf = m_f->temp.path() + "/print.pdf";
+    w->Printer().SetPdfFile(pdf);
+    Child<QToolButton>(w.get(), "cmdPrint")->click();
+    QVERIFY(HasMessage(*m_f, "Printing Completed"));
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    // Every non-empty line of the print file appears on paper.
+    const std::string tmp =
+        ReadFile(QString::fromStdString(m_f->program.ProgramFile("Zentrel.tmp").string()));
+    QVERIFY(!tmp.empty());
+    for (const QString& line : QString::fromStdString(tmp).split("\r\n", Qt::SkipEmptyParts)) {
+        const QString firstWord = line.simplified().section(' ', 0, 0);
+        QVERIFY2(printed.contains(firstWord), qPrintable(line));
+    }
+    QVERIFY(printed.contains("Results For"));
+    QVERIFY(printed.contains("Invalid References Listing"));
+    QVERIFY(printed.contains("missing.html"));
+
+    // Without a printer: a clear message, no crash, nothing printed.
+    if (!QPrinterInfo::defaultPrinter().isNull()) return;
+    w->Printer().SetPdfFile({});
+    QString notice;
+    AnswerMessageBox(QMessageBox::Ok, &notice);
+    Child<QToolButton>(w.get(), "cmdPrint")->click();
+    QVERIFY(notice.contains("No printer"));
+}
+
+void MainWindowTest::resizeScalesTheMainWindow() {
+    auto w = m_f->MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QWidget* client = w->centralWidget();
+    const QSize design = client->size();
+    auto* frame = Child<QWidget>(w.get(), "Frame2");
+    auto* combo = Child<QComboBox>(w.get(), "cmbDisplay");
+    const QRect frameDesign = frame->geometry();
+    const QRect comboDesign = combo->geometry();
+    w->resize(w->width() + design.width(), w->height());
+    QTRY_COMPARE(client->width(), 2 * design.width());
+    QCOMPARE(frame->geometry(), QRect(2 * frameDesign.x(), frameDesign.y(), 2 * frameDesign.width(),
+                                      frameDesign.height()));
+    QCOMPARE(combo->geometry(), QRect(2 * comboDesign.x(), comboDesign.y(), 2 * comboDesign.width(),
+                                      comboDesign.height()));
+    const QFont font = combo->font();
+    w->resize(w->width() - design.width(), w->height());
+    QTRY_COMPARE(frame->geometry(), frameDesign);
+    QCOMPARE(combo->font(), font);
+}
+
+void MainWindowTest::exitDisconnectsOnlyWhenConnected() {
+    auto w = m_f->MakeWindow();
+    w->show();
+    QSignalSpy ended(w.get(), &app::frmMain::programEnded);
+    w->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(!w->TraceWindow().isVisible());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

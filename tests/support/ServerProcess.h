@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace zentrel::testsupport {
+
+/// A server script run as a child process; the first line it prints is its port.
+class ServerProcess {
+public:
+    /// Starts /usr/bin/python3 with the script and its arguments and waits for the port.
+    ServerProcess(const std::string& script, const std::vector<std::string>& arguments);
+    /// Kills the server if it still runs.
+    ~ServerProcess();
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    int Port() const { return m_port; }
+    /// Kills the server at once, as a host that goes away would.
+    void Stop();
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+}  // namespace zentrel::testsupport

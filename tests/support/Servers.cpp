@@ -1,0 +1,67 @@
+#include "Servers.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zentrel::testsupport {
+
+namespace {
+
+std::string Script(const char* name) { return std::string(ZENTREL_SUPPORT_DIR) + "/" + name; }
+
+}  // namespace
+
+FtpServer::FtpServer(FtpServerOptions options) : m_options(std::move(options)) {
+    std::vector<std::string> arguments{"--root",       m_options.root.string(),
+                                       "--user",       m_options.user,
+                                       "--password",   m_options.password,
+                                       "--login-log",  (m_state.Path() / "logins").string(),
+                                       "--stall-file", (m_state.Path() / "stall").string()};
+    for (const auto& path : m_options.deny) {
+        arguments.push_back("--deny");
+        arguments.push_back(path);
+    }
+    if (!m_options.dieOn.empty()) {
+        arguments.push_back("--die-on");
+        arguments.push_back(m_options.dieOn);
+    }
+    m_process = std::make_unique<ServerProcess>(Script("ftp_server.py"), arguments);
+}
+
+int FtpServer::Logins() const {
+    const std::string log = TempFolder::Read(m_state.Path() / "logins");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+}
+
+void FtpServer::Stall(const std::string& mode) const { m_state.Write("stall", mode); }
+
+void FtpServer::Unstall() const { std::filesystem::remove(m_state.Path() / "stall"); }
+
+HttpServer::HttpServer() : m_process(Script("http_server.py"), {}) {}
+
+std::string HttpServer::Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(Port()) + path;
+}
+
+int RefusedPort() {
+    // Bind a free port and close it again: nothing listens there afterwards.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) throw std::runtime_error("socket failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(fd);
+        throw std::runtime_error("bind failed");
+    }
+    close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace zentrel::testsupport

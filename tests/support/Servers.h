@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ServerProcess.h"
+#include "TempFolder.h"
+
+namespace zentrel::testsupport {
+
+/// How the test FTP server is started.
+struct FtpServerOptions {
+    /// The folder served as the host's "/".
+    std::filesystem::path root;
+    std::string user = "tester";
+    std::string password = "Pw-7x!secret";
+    /// Host paths whose LIST or RETR answers 550.
+    std::vector<std::string> deny;
+    /// "CMD:N": the server exits when command CMD arrives for the N-th time.
+    std::string dieOn;
+};
+
+/// The real FTP server (pyftpdlib) on 127.0.0.1, with a login count and stalls on demand.
+class FtpServer {
+public:
+    explicit FtpServer(FtpServerOptions options);
+
+    int Port() const { return m_process->Port(); }
+    const FtpServerOptions& Options() const { return m_options; }
+    /// Successful logins since the start.
+    int Logins() const;
+    /// From now on: "greeting" (no banner), "silent" (LIST/RETR unanswered) or "data" (150, no
+    /// data).
+    void Stall(const std::string& mode) const;
+    void Unstall() const;
+    /// Kills the server, as a host that goes away would.
+    void Stop() { m_process->Stop(); }
+
+private:
+    FtpServerOptions m_options;
+    TempFolder m_state;
+    std::unique_ptr<ServerProcess> m_process;
+};
+
+/// The real HTTP test server on 127.0.0.1 (see http_server.py for its addresses).
+class HttpServer {
+public:
+    HttpServer();
+
+    int Port() const { return m_process.Port(); }
+    /// "http://127.0.0.1:PORT" followed by path.
+    std::string Url(const std::string& path) const;
+
+private:
+    ServerProcess m_process;
+};
+
+/// A port on 127.0.0.1 where nothing listens.
+int RefusedPort();
+
+}  // namespace zentrel::testsupport

@@ -1,0 +1,343 @@
+#include "platform/CurlFtp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+#include "common/RunError.h"
+#include "support/Servers.h"
+
+namespace zentrel::platform {
+namespace {
+
+using testsupport::FtpServer;
+using testsupport::FtpServerOptions;
+using testsupport::TempFolder;
+
+// Records what the component raises, and the operation code seen with each dialogue line.
+struct Recorder : FtpEvents {
+    FtpXCtl* ftp = nullptr;
+    std::vector<std::string> items;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> operations;
+    void DirItem(const std::string& item) override { items.push_back(item); }
+    void FtpReply(const std::string& line) override {
+        lines.push_back(line);
+        operations.push_back(ftp->FtpOperation());
+    }
+    bool Saw(const std::string& prefix) const {
+        for (const auto& line : lines)
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+const std::string kBinary = std::string("GIF89a\r\n\0\x01\xff\r\rend\n", 18);
+
+class CurlFtpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_site.Write("www/index.html", "<html><a href=\"a.html\">a</a></html>\r\n");
+        m_site.Write("www/images/logo.gif", kBinary);
+        m_site.Write("www/My Page #1.html", "spaces and a hash");
+        m_site.Write("www/old.html", "to delete");
+        m_site.Write("www/locked.html", "never served");
+        m_site.Write("www/secret/inside.html", "never listed");
+        std::filesystem::create_directories(m_site.Path() / "www/emptydir");
+        std::string big(300000, '\0');
+        for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) % 251);
+        m_big = big;
+        m_site.Write("www/big.bin", m_big);
+    }
+
+    std::unique_ptr<FtpServer> StartServer(FtpServerOptions options = {}) {
+        options.root = m_site.Path();
+        if (options.deny.empty()) options.deny = {"/www/secret", "/www/locked.html"};
+        return std::make_unique<FtpServer>(options);
+    }
+
+    std::unique_ptr<CurlFtp> Client(const FtpServer& server, FtpLimits limits = {}) {
+        auto ftp = std::make_unique<CurlFtp>(limits);
+        m_events.ftp = ftp.get();
+        ftp->SetEvents(&m_events);
+        ftp->SetFtpNoPassive(false);
+        ftp->SetFtpHost("127.0.0.1");
+        ftp->SetFtpPort(static_cast<std::int16_t>(server.Port()));
+        ftp->SetFtpUser(server.Options().user);
+        ftp->SetFtpPassword(server.Options().password);
+        ftp->SetFtpAccount("");
+        return ftp;
+    }
+
+    TempFolder m_site;
+    TempFolder m_local;
+    Recorder m_events;
+    std::string m_big;
+};
+
+// The RunError a call raises (number 0 when it raises none).
+common::RunError Failure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const common::RunError& error) {
+        EXPECT_FALSE(error.Description().empty());
+        return error;
+    }
+    ADD_FAILURE() << "no RunError raised";
+    return common::RunError(0, "");
+}
+
+long ErrorNumber(const std::function<void()>& call) { return Failure(call).Number(); }
+
+TEST_F(CurlFtpTest, OneLoginServesEveryRequestAndPwdIsOperation10) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    ftp->SetNumericOptions(1, 1);
+    EXPECT_EQ(ftp->FtpConnected(), 1);
+    ftp->SetFtpHost("elsewhere.invalid");  // settings count from the next connect on
+    ftp->FtpList("/www/");
+    ftp->FtpList("/www/images");
+    ftp->FtpGetFile("/www/index.html", (m_local.Path() / "a").string());
+    ftp->FtpGetFile("/www/images/logo.gif", (m_local.Path() / "b").string());
+    EXPECT_EQ(ftp->FtpConnected(), 1);
+    ftp->FtpDisconnect();
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    EXPECT_EQ(server->Logins(), 1);
+
+    // Both directions of the dialogue, the 257 reply alone under operation 10.
+    std::vector<std::string> pwdReplies;
+    for (std::size_t i = 0; i < m_events.lines.size(); ++i)
+        if (m_events.operations[i] == FtpXCtl::kOperationPwd)
+            pwdReplies.push_back(m_events.lines[i]);
+    EXPECT_EQ(pwdReplies, std::vector<std::string>{"257 \"/\" is the current directory."});
+    EXPECT_TRUE(m_events.Saw("220 "));
+    EXPECT_TRUE(m_events.Saw("USER tester"));
+    EXPECT_TRUE(m_events.Saw("PASS "));
+    EXPECT_TRUE(m_events.Saw("LIST /www"));
+    EXPECT_TRUE(m_events.Saw("RETR /www/images/logo.gif"));
+    EXPECT_EQ(m_events.lines.back().substr(0, 4), "221 ");
+    for (const auto& line : m_events.lines)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST_F(CurlFtpTest, ListingLinesEndInCrLfInBothTransferModes) {
+    auto server = StartServer();
+    for (bool noPassive : {false, true}) {
+        auto ftp = Client(*server);
+        ftp->SetFtpNoPassive(noPassive);
+        ftp->FtpConnect();
+        m_events.items.clear();
+        ftp->FtpList("/www/");
+        ASSERT_EQ(m_events.items.size(), 8u);
+        bool sawDirectory = false;
+        for (const auto& item : m_events.items) {
+            ASSERT_GE(item.size(), 2u);
+            EXPECT_EQ(item.substr(item.size() - 2), "\r\n");
+            EXPECT_EQ(item.find('\r'), item.size() - 2);
+            if (item[0] == 'd' && item.ends_with(" images\r\n")) sawDirectory = true;
+        }
+        EXPECT_TRUE(sawDirectory);
+        m_events.items.clear();
+        ftp->FtpList("/www/images/");
+        ASSERT_EQ(m_events.items.size(), 1u);
+        // The size stands in the columns 33 to 42 of the host's long format.
+        EXPECT_EQ(std::stol(m_events.items[0].substr(32, 10)), 18);
+        EXPECT_TRUE(m_events.Saw(noPassive ? "EPRT" : "EPSV"));
+        m_events.items.clear();
+        ftp->FtpList();
+        ASSERT_EQ(m_events.items.size(), 1u);
+        EXPECT_TRUE(m_events.items[0].ends_with(" www\r\n"));
+        ftp->FtpDisconnect();
+    }
+    EXPECT_EQ(server->Logins(), 2);
+}
+
+TEST_F(CurlFtpTest, RetrieveGivesTheExactBytes) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    const auto target = m_local.Path() / "work.html";
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"/www/images/logo.gif", kBinary},
+        {"/www/big.bin", m_big},
+        {"/www/My Page #1.html", "spaces and a hash"},
+        {"/www/index.html", "<html><a href=\"a.html\">a</a></html>\r\n"}};
+    for (const auto& [path, bytes] : files) {
+        ftp->FtpGetFile(path, target.string());
+        EXPECT_EQ(TempFolder::Read(target), bytes) << path;
+    }
+    EXPECT_EQ(server->Logins(), 1);
+}
+
+TEST_F(CurlFtpTest, FailedRetrieveLeavesNoFileAndKeepsTheSession) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    const auto target = m_local.Path() / "work.html";
+    for (const std::string path : {"/www/missing.html", "/www/locked.html", "/www/images/"}) {
+        EXPECT_NE(ErrorNumber([&] { ftp->FtpGetFile(path, target.string()); }), 0) << path;
+        EXPECT_FALSE(std::filesystem::exists(target)) << path;
+        EXPECT_EQ(ftp->FtpConnected(), 1);
+    }
+    EXPECT_EQ(ErrorNumber([&] {
+                  ftp->FtpGetFile("/www/index.html", (m_local.Path() / "no/such/dir").string());
+              }),
+              common::errors::kFileIo);
+    ftp->FtpGetFile("/www/index.html", target.string());
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(server->Logins(), 1);
+}
+
+TEST_F(CurlFtpTest, UnlistableDirectoryRaisesAndKeepsTheSession) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/secret/"); }), 0);
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/nothing/"); }), 0);
+    EXPECT_EQ(ftp->FtpConnected(), 1);
+    m_events.items.clear();
+    ftp->FtpList("/www/images/");
+    EXPECT_EQ(m_events.items.size(), 1u);
+    EXPECT_EQ(server->Logins(), 1);
+}
+
+TEST_F(CurlFtpTest, DeletesByAbsolutePathOnly) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    ftp->FtpList("/www/images/");  // a later relative DELE must not run in this directory
+    ftp->FtpDeleteFile("/www/old.html");
+    EXPECT_FALSE(std::filesystem::exists(m_site.Path() / "www/old.html"));
+    ftp->FtpRemoveDirectory("/www/emptydir/");
+    EXPECT_FALSE(std::filesystem::exists(m_site.Path() / "www/emptydir"));
+    EXPECT_TRUE(m_events.Saw("DELE /www/old.html"));
+    EXPECT_TRUE(m_events.Saw("RMD /www/emptydir"));
+
+    const auto before = m_events.lines.size();
+    for (const std::string path :
+         {"www/index.html", "logo.gif", "", "/www/a\r\nDELE /www/index.html"})
+        EXPECT_EQ(ErrorNumber([&] { ftp->FtpDeleteFile(path); }), common::errors::kInvalidArgument);
+    EXPECT_EQ(m_events.lines.size(), before);  // nothing was sent
+    EXPECT_TRUE(std::filesystem::exists(m_site.Path() / "www/index.html"));
+    EXPECT_TRUE(std::filesystem::exists(m_site.Path() / "www/images/logo.gif"));
+
+    const auto refused = Failure([&] { ftp->FtpDeleteFile("/www/gone.html"); });
+    EXPECT_EQ(refused.Number(), CURLE_QUOTE_ERROR);
+    EXPECT_NE(refused.Description().find("550 "), std::string::npos);
+    EXPECT_EQ(ftp->FtpConnected(), 1);
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpRemoveDirectory("/www/images/"); }), 0);  // not empty
+    EXPECT_TRUE(std::filesystem::exists(m_site.Path() / "www/images/logo.gif"));
+    ftp->FtpDisconnect();
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+}
+
+TEST_F(CurlFtpTest, WrongPasswordAndRefusedPortRaiseWithoutConnection) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->SetFtpPassword("wrong");
+    const auto denied = Failure([&] { ftp->FtpConnect(); });
+    EXPECT_EQ(denied.Number(), CURLE_LOGIN_DENIED);
+    EXPECT_EQ(denied.Description().find("wrong"), std::string::npos);
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    EXPECT_TRUE(m_events.Saw("530 "));
+    EXPECT_EQ(server->Logins(), 0);
+    EXPECT_EQ(ErrorNumber([&] { ftp->FtpList("/www/"); }), CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(server->Logins(), 0);
+
+    ftp->SetFtpPort(static_cast<std::int16_t>(testsupport::RefusedPort()));
+    EXPECT_EQ(ErrorNumber([&] { ftp->FtpConnect(); }), CURLE_COULDNT_CONNECT);
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    ftp->FtpDisconnect();  // harmless without a connection
+}
+
+TEST_F(CurlFtpTest, ServerStoppedMidSessionEndsTheConnection) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    ftp->FtpList("/www/");
+    server->Stop();
+    for (int i = 0; i < 50 && ftp->FtpConnected() == 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/images/"); }), 0);
+    EXPECT_NE(
+        ErrorNumber([&] { ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string()); }),
+        0);
+    ftp->FtpDisconnect();
+}
+
+TEST_F(CurlFtpTest, ServerDyingDuringACommandRaises) {
+    FtpServerOptions options;
+    options.dieOn = "RETR:2";
+    auto server = StartServer(options);
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string());
+    EXPECT_NE(
+        ErrorNumber([&] { ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string()); }), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+}
+
+// A stalled host fails the one operation within the limits.
+struct StallCase {
+    const char* mode;
+    const char* operation;
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) { *os << c.mode << " " << c.operation; }
+
+class CurlFtpStallTest : public CurlFtpTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(CurlFtpStallTest, FailsWithinTheLimits) {
+    auto server = StartServer();
+    FtpLimits limits;
+    limits.connectSeconds = 2;
+    limits.responseSeconds = 2;
+    limits.lowSpeedSeconds = 2;
+    auto ftp = Client(*server, limits);
+    const std::string operation = GetParam().operation;
+    if (operation != "connect") ftp->FtpConnect();
+    server->Stall(GetParam().mode);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NE(ErrorNumber([&] {
+                  if (operation == "connect") ftp->FtpConnect();
+                  if (operation == "list") ftp->FtpList("/www/");
+                  if (operation == "get")
+                      ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string());
+              }),
+              0);
+    // Generous bound: the point is that the call returns instead of hanging.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, CurlFtpStallTest,
+                         ::testing::Values(StallCase{"greeting", "connect"},
+                                           StallCase{"silent", "list"}, StallCase{"data", "list"},
+                                           StallCase{"silent", "get"}, StallCase{"data", "get"}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) {
+                             return std::string(info.param.mode) + "_" + info.param.operation;
+                         });
+
+TEST_F(CurlFtpTest, AFailingEventHandlerEndsTheCallWithItsError) {
+    struct Throwing : Recorder {
+        void DirItem(const std::string&) override { throw std::logic_error("handler failed"); }
+    } events;
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    events.ftp = ftp.get();
+    ftp->SetEvents(&events);
+    ftp->FtpConnect();
+    EXPECT_THROW(ftp->FtpList("/www/"), std::logic_error);
+    ftp->SetEvents(&m_events);
+    ftp->FtpList("/www/images/");
+    EXPECT_EQ(m_events.items.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zentrel::platform

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "RemoteRun.h"
+#include "results/ContextActions.h"
+
+namespace zentrel::remote_test {
+namespace {
+
+namespace fs = std::filesystem;
+using scan::RunOutcome;
+using testsupport::FtpServer;
+using testsupport::FtpServerOptions;
+using testsupport::TempFolder;
+
+class RemoteRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(ZENTREL_FIXTURES_DIR) / "remote/site", m_host.Path(),
+                 fs::copy_options::recursive);
+    }
+
+    std::unique_ptr<FtpServer> StartServer(FtpServerOptions options = {}) {
+        options.root = m_host.Path();
+        return std::make_unique<FtpServer>(options);
+    }
+
+    // Entries in host form (the local site folder taken off), sorted: a listing's order is the
+    // server's own.
+    std::vector<std::string> HostForm(const common::StringList& list) const {
+        const std::string prefix = m_host.Path().string();
+        std::vector<std::string> entries;
+        for (const auto& entry : list.Items())
+            entries.push_back(entry.rfind(prefix, 0) == 0 ? entry.substr(prefix.size()) : entry);
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    }
+
+    // A list and its companion as sorted (entry, referrer) pairs in host form.
+    std::vector<std::string> Pairs(const common::StringList& list,
+                                   const common::StringList& from) const {
+        const std::string prefix = m_host.Path().string();
+        const auto strip = [&](const std::string& e) {
+            return e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e;
+        };
+        std::vector<std::string> pairs;
+        for (std::size_t i = 0; i < list.Count(); ++i)
+            pairs.push_back(strip(list[i]) + " <- " + strip(from.At(i)));
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    }
+
+    std::string FileSize(const std::string& hostPath) const {
+        std::string digits = std::to_string(fs::file_size(m_host.Path() / hostPath.substr(1)));
+        return std::string(9 - digits.size(), '0') + digits;
+    }
+
+    TempFolder m_host;
+    TempFolder m_data;
+    TempFolder m_localData;
+};
+
+TEST_F(RemoteRunTest, RemoteRunFindsWhatTheLocalRunFinds) {
+    auto server = StartServer();
+    RemoteRun remote(m_data.Path());
+    ASSERT_EQ(remote.Remote(*server, "/www/index.html"), RunOutcome::Finished);
+    EXPECT_EQ(server->Logins(), 1);
+    RemoteRun local(m_localData.Path());
+    ASSERT_EQ(local.Local(m_host.Path() / "www/index.html"), RunOutcome::Finished);
+
+    const common::Program& r = remote.program;
+    const common::Program& l = local.program;
+    EXPECT_EQ(HostForm(r.DirectoryList), HostForm(l.DirectoryList));
+    EXPECT_EQ(HostForm(r.FileList), HostForm(l.FileList));
+    EXPECT_EQ(Pairs(r.ReferenceList, r.ReferenceListFrom),
+              Pairs(l.ReferenceList, l.ReferenceListFrom));
+    EXPECT_EQ(Pairs(r.InvalidReferences, r.InvalidReferencesFrom),
+              Pairs(l.InvalidReferences, l.InvalidReferencesFrom));
+    EXPECT_EQ(Pairs(r.IgnoredReferences, r.IgnoredReferencesFrom),
+              Pairs(l.IgnoredReferences, l.IgnoredReferencesFrom));
+    EXPECT_EQ(HostForm(r.UnusedList), HostForm(l.UnusedList));
+    EXPECT_EQ(HostForm(r.DuplicateList), HostForm(l.DuplicateList));
+
+    // The fixture's findings, so that the comparison is not between two empty runs.
+    EXPECT_EQ(HostForm(r.UnusedList), std::vector<std::string>{"/www/images/unused.png"});
+    EXPECT_EQ(HostForm(r.DuplicateList), std::vector<std::string>{"/www/docs/logo.gif"});
+    EXPECT_EQ(HostForm(r.InvalidReferences),
+              (std::vector<std::string>{"/www/images/nothere.gif", "/www/missing.html"}));
+    EXPECT_EQ(r.FileList.Count(), 11u);
+
+    // Sizes come from the host's listing; the statistics add them up.
+    double total = 0;
+    ASSERT_EQ(r.FileSizes.Count(), r.FileList.Count());
+    for (std::size_t i = 0; i < r.FileList.Count(); ++i) {
+        EXPECT_EQ(r.FileSizes[i], r.FileList[i] + FileSize(r.FileList[i]));
+        total += static_cast<double>(fs::file_size(m_host.Path() / r.FileList[i].substr(1)));
+    }
+    EXPECT_EQ(r.state.TotalFileBytes, total);
+    EXPECT_EQ(r.state.TotalUnusedBytes,
+              static_cast<double>(fs::file_size(m_host.Path() / "www/images/unused.png")));
+}
+
+TEST_F(RemoteRunTest, ThePasswordReachesNeitherTraceNorLogNorMessages) {
+    auto server = StartServer();
+    RemoteRun run(m_data.Path());
+    ASSERT_EQ(run.Remote(*server, "/www/index.html"), RunOutcome::Finished);
+    // The trace window keeps the last lines only: a short dialogue puts a login into them.
+    results::DeleteHostFile(run.program, run.ftp, *run.engine, "/www/none.html");
+    const auto savedTrace = m_data.Path() / "trace.txt";
+    run.engine->SaveTrace(savedTrace);
+
+    const std::vector<std::string>& traces = run.view.traces;
+    const auto traced = [&](const std::string& line) {
+        return std::find(traces.begin(), traces.end(), line) != traces.end();
+    };
+    EXPECT_TRUE(traced("USER tester"));
+    EXPECT_TRUE(traced("PASS"));
+    EXPECT_TRUE(traced("257 \"/\" is the current directory."));
+    EXPECT_TRUE(traced("LIST /www/docs"));
+    EXPECT_TRUE(traced("RETR /www/docs/guide.html"));
+    EXPECT_TRUE(traced("Zentrel : Zentrel Finished"));
+    EXPECT_TRUE(traced("QUIT"));
+    EXPECT_EQ(run.program.profile.START_PATH, "/www/index.html");
+
+    const std::string& password = server->Options().password;
+    for (const auto& line : traces) EXPECT_EQ(line.find(password), std::string::npos) << line;
+    for (const auto& text : run.view.messages) EXPECT_EQ(text.find(password), std::string::npos);
+    const std::string log = TempFolder::Read(m_data.Path() / "Zentrel.log");
+    EXPECT_NE(log.find("Zentrel Finished"), std::string::npos);
+    EXPECT_EQ(log.find(password), std::string::npos);
+    const std::string trace = TempFolder::Read(savedTrace);
+    EXPECT_NE(trace.find("PASS\r\n"), std::string::npos);
+    EXPECT_EQ(trace.find(password), std::string::npos);
+}
+
+// A failure of the host ends the run the way the engine's traps say, within the limits.
+struct FailureCase {
+    const char* name;
+    FtpServerOptions server;
+    const char* stall;
+    bool wrongPassword;
+    bool refusedPort;
+    RunOutcome outcome;
+    const char* messagePrefix;
+    const char* invalid;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class RemoteFailureTest : public RemoteRunTest,
+                          public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RemoteFailureTest, EndsAsTheTrapsSay) {
+    const FailureCase& c = GetParam();
+    auto server = StartServer(c.server);
+    if (*c.stall) server->Stall(c.stall);
+    RemoteRun run(m_data.Path());
+    const auto started = std::chrono::steady_clock::now();
+    if (c.wrongPassword) run.program.profile.USER_PASSWORD = "not-the-password";
+    run.program.profile.HOST_NAME = "127.0.0.1";
+    run.program.profile.HOST_PORT =
+        static_cast<std::int16_t>(c.refusedPort ? testsupport::RefusedPort() : server->Port());
+    run.program.profile.USER_NAME = server->Options().user;
+    if (!c.wrongPassword) run.program.profile.USER_PASSWORD = server->Options().password;
+    run.program.profile.START_PATH = "/www/index.html";
+    EXPECT_EQ(run.engine->HostHandler(), c.outcome);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_TRUE(run.PostedStartingWith(c.messagePrefix)) << c.messagePrefix;
+    if (*c.invalid) {
+        const auto& invalid = run.program.InvalidReferences.Items();
+        EXPECT_NE(std::find(invalid.begin(), invalid.end(), c.invalid), invalid.end());
+    }
+    EXPECT_LE(server->Logins(), 1);
+    EXPECT_EQ(run.ftp.FtpConnected(), 0);
+    for (const auto& text : run.view.messages)
+        EXPECT_EQ(text.find(server->Options().password), std::string::npos);
+}
+
+FtpServerOptions Denying(const std::string& path) {
+    FtpServerOptions options;
+    options.deny = {path};
+    return options;
+}
+
+FtpServerOptions DyingOn(const std::string& command) {
+    FtpServerOptions options;
+    options.dieOn = command;
+    return options;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RemoteFailureTest,
+    ::testing::Values(FailureCase{"WrongPassword",
+                                  {},
+                                  "",
+                                  true,
+                                  false,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Login denied",
+                                  ""},
+                      FailureCase{"RefusedPort",
+                                  {},
+                                  "",
+                                  false,
+                                  true,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Couldn't connect",
+                                  ""},
+                      FailureCase{"StalledGreeting",
+                                  {},
+                                  "greeting",
+                                  false,
+                                  false,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Timeout",
+                                  ""},
+                      FailureCase{"StoppedInDirectoryScan", DyingOn("LIST:2"), "", false, false,
+                                  RunOutcome::Aborted, "Error ", ""},
+                      FailureCase{"StoppedInCrawl", DyingOn("RETR:3"), "", false, false,
+                                  RunOutcome::Finished, "Error ", "/www/about.html"},
+                      FailureCase{"UnlistableDirectory", Denying("/www/secret"), "", false, false,
+                                  RunOutcome::Aborted, "Error ", ""},
+                      FailureCase{"UnretrievablePage", Denying("/www/locked.html"), "", false,
+                                  false, RunOutcome::Finished, "Error ", "/www/locked.html"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST_F(RemoteRunTest, UrlCheckMovesExactlyThePassingAddresses) {
+    testsupport::HttpServer web;
+    const std::vector<std::string> passing{web.Url("/ok"), web.Url("/moved"), web.Url("/chain/3")};
+    const std::vector<std::string> failing{web.Url("/gone-text"), web.Url("/gone"),
+                                           web.Url("/text-on-200"), web.Url("/stall")};
+    std::string page = "<html><body>\r\n";
+    for (const auto& url : passing) page += "<a href=\"" + url + "\">x</a>\r\n";
+    for (const auto& url : failing) page += "<a href=\"" + url + "\">x</a>\r\n";
+    page += "<a href=\"mailto:me@example.com\">m</a></body></html>\r\n";
+    m_host.Write("www/links.html", page);
+
+    auto server = StartServer();
+    RemoteRun run(m_data.Path());
+    run.program.profile.CHECK_URL = 1;
+    ASSERT_EQ(run.Remote(*server, "/www/links.html"), RunOutcome::Finished);
+    const auto& references = run.program.ReferenceList.Items();
+    const auto& ignored = run.program.IgnoredReferences.Items();
+    for (const auto& url : passing) {
+        EXPECT_NE(std::find(references.begin(), references.end(), url), references.end()) << url;
+        EXPECT_EQ(std::find(ignored.begin(), ignored.end(), url), ignored.end()) << url;
+        EXPECT_TRUE(run.Posted("Check For " + url + " Passed")) << url;
+    }
+    for (const auto& url : failing) {
+        EXPECT_NE(std::find(ignored.begin(), ignored.end(), url), ignored.end()) << url;
+        EXPECT_TRUE(run.Posted("Check For " + url + " Failed")) << url;
+    }
+    EXPECT_EQ(run.program.ReferenceList.Count(), 1 + passing.size());
+    EXPECT_EQ(run.program.IgnoredReferences.Count(), failing.size() + 1);
+}
+
+TEST_F(RemoteRunTest, DeleteHostFileOnTheRealServer) {
+    fs::create_directories(m_host.Path() / "www/empty");
+    auto server = StartServer();
+    RemoteRun run(m_data.Path());
+    ASSERT_EQ(run.Remote(*server, "/www/index.html"), RunOutcome::Finished);
+    run.view.messages.clear();
+
+    results::DeleteHostFile(run.program, run.ftp, *run.engine, "/www/images/unused.png");
+    EXPECT_FALSE(fs::exists(m_host.Path() / "www/images/unused.png"));
+    results::DeleteHostFile(run.program, run.ftp, *run.engine, "/www/empty/");
+    EXPECT_FALSE(fs::exists(m_host.Path() / "www/empty"));
+    EXPECT_EQ(run.view.messages,
+              (std::vector<std::string>{"Attempting to delete file /www/images/unused.png",
+                                        "Delete completed", "Attempting to delete file /www/empty/",
+                                        "Delete completed"}));
+    EXPECT_NE(
+        std::find(run.view.traces.begin(), run.view.traces.end(), "DELE /www/images/unused.png"),
+        run.view.traces.end());
+
+    run.view.messages.clear();
+    results::DeleteHostFile(run.program, run.ftp, *run.engine, "/www/images/");
+    EXPECT_TRUE(fs::exists(m_host.Path() / "www/images/logo.gif"));
+    ASSERT_EQ(run.view.messages.size(), 2u);
+    EXPECT_EQ(
+        run.view.messages[1].rfind("An Error Has Occurred (Quote command returned error: 550", 0),
+        0u)
+        << run.view.messages[1];
+    EXPECT_EQ(run.ftp.FtpConnected(), 0);
+
+    run.view.messages.clear();
+    run.program.profile.USER_PASSWORD = "not-the-password";
+    results::DeleteHostFile(run.program, run.ftp, *run.engine, "/www/index.html");
+    EXPECT_TRUE(fs::exists(m_host.Path() / "www/index.html"));
+    ASSERT_EQ(run.view.messages.size(), 2u);
+    EXPECT_EQ(run.view.messages[1].rfind("An Error Has Occurred (Login denied", 0), 0u);
+    EXPECT_EQ(run.view.messages[1].substr(run.view.messages[1].size() - 5), "(67))");
+    EXPECT_EQ(server->Logins(), 4);
+}
+
+}  // namespace
+}  // namespace zentrel::remote_test

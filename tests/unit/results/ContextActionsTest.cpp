@@ -1,0 +1,248 @@
+#include "results/ContextActions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Recorders.h"
+#include "common/PathHelpers.h"
+#include "common/RunError.h"
+
+using namespace zentrel;
+using results::ContextCaptions;
+using results::PrepareTargets;
+using results::testing::ServicesRecorder;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrepareTargets, RemoteOneColumn) {
+    common::Program program;
+    program.state.BaseURL = "http://www.example.com/";
+    program.state.MoveTarget1 = "stale";
+    ContextCaptions c = PrepareTargets(program, {"/www/a.html"}, 1);
+    EXPECT_EQ(c.viewURL1, "View http://www.example.com//www/a.html");
+    EXPECT_EQ(c.deleteFile1, "Delete /www/a.html");
+    EXPECT_EQ(c.viewURL2 + c.deleteFile2 + c.moveFile1 + c.moveFile2, "");
+    EXPECT_EQ(program.state.DeleteTarget1, "/www/a.html");
+    EXPECT_EQ(program.state.MoveTarget1, "");
+}
+
+TEST(PrepareTargets, RemoteTwoColumnsWithAndWithoutWebAddress) {
+    common::Program program;
+    program.state.BaseURL = "http://h/";
+    ContextCaptions local = PrepareTargets(program, {"(base file)", "/www/index.html"}, 2);
+    EXPECT_EQ(local.viewURL1, "View http://h/(base file)");
+    EXPECT_EQ(local.deleteFile1, "Delete (base file)");
+    EXPECT_EQ(local.viewURL2, "View http://h//www/index.html");
+    EXPECT_EQ(local.deleteFile2, "Delete /www/index.html");
+
+    for (const char* web :
+         {"http://other.example/x", "Ftp://files.example/a", "see HTTPS://x", "xhttp:y"}) {
+        ContextCaptions c = PrepareTargets(program, {"/www/a.html", web}, 2);
+        EXPECT_EQ(c.viewURL2, std::string("View ") + web);
+        EXPECT_EQ(c.deleteFile2, "") << web;
+        EXPECT_EQ(program.state.ViewTarget2, web);
+    }
+}
+
+TEST(PrepareTargets, LocalModeUsesBackslashesAndMoves) {
+    common::Program program;
+    program.state.LocalMode = true;
+    ContextCaptions dir = PrepareTargets(program, {"/home/me/site/img/"}, 1);
+    EXPECT_EQ(dir.viewURL1, "View \\home\\me\\site\\img\\");
+    EXPECT_EQ(dir.deleteFile1, "Delete \\home\\me\\site\\img\\");
+    EXPECT_EQ(dir.moveFile1, "Move \\home\\me\\site\\img\\");
+    EXPECT_EQ(dir.viewURL2 + dir.deleteFile2 + dir.moveFile2, "");
+
+    ContextCaptions pair = PrepareTargets(program, {"/s/a.html", "/s/b.gif"}, 2);
+    EXPECT_EQ(pair.moveFile2, "Move \\s\\b.gif");
+    EXPECT_EQ(program.state.DeleteTarget2, "\\s\\b.gif");
+
+    ContextCaptions web = PrepareTargets(program, {"/s/a.html", "http://x.example/"}, 2);
+    EXPECT_EQ(web.viewURL2, "View http://x.example/");
+    EXPECT_EQ(web.deleteFile2 + web.moveFile2, "");
+}
+
+TEST(PrepareTargets, NoSelectionLeavesEveryEntryInert) {
+    common::Program program;
+    program.state.LocalMode = true;
+    PrepareTargets(program, {"/a"}, 1);
+    ContextCaptions c = PrepareTargets(program, {}, 2);
+    EXPECT_EQ(c.viewURL1 + c.viewURL2 + c.deleteFile1 + c.deleteFile2 + c.moveFile1 + c.moveFile2,
+              "");
+    EXPECT_EQ(program.state.ViewTarget1 + program.state.MoveTarget1, "");
+}
+
+class LocalFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("zentrel-actions-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        source = folder / "page.html";
+        std::ofstream(source) << "content";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    static std::string Target(const fs::path& p) { return common::ToBackslashes(p.string()); }
+    static std::string Read(const fs::path& p) {
+        std::ifstream file(p);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    fs::path folder, source;
+    ServicesRecorder messages;
+};
+
+TEST_F(LocalFiles, MoveCopiesThenDeletesAndPosts) {
+    const fs::path dest = folder / "moved.html";
+    ASSERT_TRUE(results::MoveLocalFile(Target(source), dest.string(), messages));
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(Read(dest), "content");
+    EXPECT_EQ(messages.messages,
+              std::vector<std::string>{"File " + Target(source) + " Moved To " + dest.string()});
+}
+
+TEST_F(LocalFiles, MoveOntoItselfKeepsTheFile) {
+    EXPECT_TRUE(results::MoveLocalFile(Target(source), source.string(), messages));
+    EXPECT_TRUE(
+        results::MoveLocalFile(Target(source), (folder / "." / "page.html").string(), messages));
+    EXPECT_EQ(Read(source), "content");
+}
+
+TEST_F(LocalFiles, FailedCopyLeavesTheSourceAndSaysNothing) {
+    EXPECT_FALSE(
+        results::MoveLocalFile(Target(source), (folder / "no" / "x.html").string(), messages));
+    EXPECT_FALSE(results::MoveLocalFile(Target(folder / "absent.html"),
+                                        (folder / "x.html").string(), messages));
+    EXPECT_EQ(Read(source), "content");
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+/// Answers the question and records notices.
+class ScriptedNotice : public platform::UserNotice {
+public:
+    explicit ScriptedNotice(bool answer) : m_answer(answer) {}
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        asked.push_back(text);
+        return m_answer;
+    }
+    std::vector<std::string> asked, shown;
+
+private:
+    bool m_answer;
+};
+
+/// An FTP component double: records calls, reports a scripted connection state and failure.
+class ScriptedFtp : public platform::FtpXCtl {
+public:
+    void SetEvents(platform::FtpEvents*) override {}
+    void SetFtpNoPassive(bool v) override { calls.push_back(v ? "NoPassive 1" : "NoPassive 0"); }
+    void SetFtpHost(const std::string& v) override { calls.push_back("Host " + v); }
+    void SetFtpPort(std::int16_t v) override { calls.push_back("Port " + std::to_string(v)); }
+    void SetFtpUser(const std::string& v) override { calls.push_back("User " + v); }
+    void SetFtpPassword(const std::string&) override { calls.push_back("Password"); }
+    void SetFtpAccount(const std::string& v) override { calls.push_back("Account " + v); }
+    void FtpConnect() override {
+        calls.push_back("Connect");
+        connected = connects;
+    }
+    void SetNumericOptions(std::int32_t, std::int16_t) override { calls.push_back("Options"); }
+    std::int16_t FtpConnected() override { return connected ? 1 : 0; }
+    void FtpList(const std::string&) override {}
+    void FtpList() override {}
+    void SetFtpFileMask(const std::string&) override {}
+    void FtpGetFile(const std::string&, const std::string&) override {}
+    void FtpDeleteFile(const std::string& p) override {
+        calls.push_back("Delete " + p);
+        if (failDelete) throw common::RunError(550, "No such file");
+    }
+    void FtpRemoveDirectory(const std::string& p) override { calls.push_back("Rmdir " + p); }
+    void FtpDisconnect() override {
+        calls.push_back("Disconnect");
+        connected = false;
+    }
+    std::int32_t FtpOperation() override { return 0; }
+
+    std::vector<std::string> calls;
+    bool connects = true, connected = false, failDelete = false;
+};
+
+TEST_F(LocalFiles, DeleteAsksEveryTimeAndNoKeepsTheFile) {
+    common::Program program;
+    program.state.LocalMode = true;
+    ScriptedFtp ftp;
+    ScriptedNotice no(false), yes(true);
+    results::DeleteTarget(program, Target(source), no, ftp, messages);
+    EXPECT_TRUE(fs::exists(source));
+    EXPECT_EQ(no.asked, std::vector<std::string>{"Delete " + Target(source) + "?"});
+    results::DeleteTarget(program, Target(source), yes, ftp, messages);
+    EXPECT_FALSE(fs::exists(source));
+    results::DeleteTarget(program, Target(source), yes, ftp, messages);  // gone: nothing happens
+    results::DeleteTarget(program, "", yes, ftp, messages);              // inert entry
+    EXPECT_EQ(yes.asked.size(), 2u);
+    EXPECT_TRUE(yes.shown.empty());
+    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(ftp.calls.empty());
+}
+
+TEST(DeleteHostFile, FileAndDirectoryOverTheConnectionSequence) {
+    common::Program program;
+    program.profile.HOST_NAME = "ftp.example.com";
+    program.profile.HOST_PORT = 21;
+    program.profile.USER_NAME = "me";
+    program.profile.USER_PASSWORD = "secret";
+    program.profile.ACCOUNT_NAME = "acct";
+    program.profile.DISABLE_PASV = 1;
+    ScriptedFtp ftp;
+    ServicesRecorder messages;
+    results::DeleteHostFile(program, ftp, messages, "/www/a.html");
+    EXPECT_EQ(ftp.calls, (std::vector<std::string>{"NoPassive 1", "Host ftp.example.com", "Port 21",
+                                                   "User me", "Password", "Account acct", "Connect",
+                                                   "Options", "Delete /www/a.html", "Disconnect"}));
+    EXPECT_EQ(messages.messages, (std::vector<std::string>{"Attempting to delete file /www/a.html",
+                                                           "Delete completed"}));
+    ftp.calls.clear();
+    results::DeleteHostFile(program, ftp, messages, "/www/img/");
+    EXPECT_EQ(ftp.calls.at(8), "Rmdir /www/img/");
+}
+
+TEST(DeleteHostFile, UnableToConnectAndErrors) {
+    common::Program program;
+    ServicesRecorder messages;
+    ScriptedFtp refused;
+    refused.connects = false;
+    results::DeleteHostFile(program, refused, messages, "/a");
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{"Attempting to delete file /a", "Unable to connect"}));
+    EXPECT_EQ(refused.calls.back(), "Options");  // no disconnect
+
+    messages.messages.clear();
+    ScriptedFtp failing;
+    failing.failDelete = true;
+    results::DeleteHostFile(program, failing, messages, "/a");
+    EXPECT_EQ(messages.messages,
+              (std::vector<std::string>{"Attempting to delete file /a",
+                                        "An Error Has Occurred (No such file(550))"}));
+    EXPECT_EQ(failing.calls.back(), "Disconnect");
+}
+
+TEST(DeleteTarget, RemoteGoesToTheHost) {
+    common::Program program;
+    ScriptedFtp ftp;
+    ScriptedNotice yes(true);
+    ServicesRecorder messages;
+    results::DeleteTarget(program, "/www/x.gif", yes, ftp, messages);
+    EXPECT_EQ(ftp.calls.at(8), "Delete /www/x.gif");
+    EXPECT_EQ(messages.messages.back(), "Delete completed");
+}
+
+}  // namespace

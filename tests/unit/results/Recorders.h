@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/RunServices.h"
+#include "platform/RunView.h"
+
+namespace zentrel::results::testing {
+
+/// Records progress calls as "Init <caption>", "Update i/max", "Remove".
+class ProgressRecorder : public platform::ProgressView {
+public:
+    void InitializeThinking(const std::string& caption) override {
+        calls.push_back("Init " + caption);
+    }
+    void UpdateThinking(int value, int maximum) override {
+        calls.push_back("Update " + std::to_string(value) + "/" + std::to_string(maximum));
+    }
+    void RemoveThinking() override { calls.push_back("Remove"); }
+    std::vector<std::string> calls;
+};
+
+/// Records posted messages and list-maximum reports.
+class ServicesRecorder : public platform::RunServices {
+public:
+    void MessageHandler(bool debugMode, const std::string& text) override {
+        if (!debugMode) messages.push_back(text);
+    }
+    void ReportListMaximum(const std::string& name) override { listMaximum.push_back(name); }
+    int RetrieveFile(bool) override { return 1; }
+    std::vector<std::string> messages;
+    std::vector<std::string> listMaximum;
+};
+
+}  // namespace zentrel::results::testing
