@@ -5,6 +5,7 @@
 
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
+#include "platform/FtpConnection.h"
 
 namespace zentrel::results {
 
@@ -114,17 +115,9 @@ bool MoveLocalFile(const std::string& target, const std::string& destination,
 
 void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
                     platform::MessageSink& messages, const std::string& path) {
-    const common::SiteProfile& profile = program.profile;
     messages.MessageHandler(false, "Attempting to delete file " + path);
     try {
-        ftp.SetFtpNoPassive(profile.DISABLE_PASV == 1);
-        ftp.SetFtpHost(profile.HOST_NAME);
-        ftp.SetFtpPort(profile.HOST_PORT);
-        ftp.SetFtpUser(profile.USER_NAME);
-        ftp.SetFtpPassword(profile.USER_PASSWORD);
-        ftp.SetFtpAccount(profile.ACCOUNT_NAME);
-        ftp.FtpConnect();
-        ftp.SetNumericOptions(1, 1);
+        platform::ConnectFtp(ftp, program.profile);
         if (ftp.FtpConnected() != 1) {
             messages.MessageHandler(false, "Unable to connect");
             return;

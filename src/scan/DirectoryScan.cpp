@@ -87,6 +87,9 @@ void DirectoryScan::AddFile(const std::string& path, std::int64_t size) {
     const std::size_t index = program.FileList.Count();
     program.FileList.Append(path);
     program.FileSizes.Append(path + SizeDigits(size));
+    if (m_context.IgnoreCase() && m_context.indexes.files.Contains(path)) {
+        m_context.indexes.caseTwins.insert(common::UpperCase(path));
+    }
     m_context.indexes.files.Add(path, index);
     m_context.indexes.filesExact.Add(path, index);
     m_context.messages.CheckListMaximum(program.FileList, "File List");

@@ -17,7 +17,7 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     common::Program& program = m_context.program;
     RunMessages& messages = m_context.messages;
     const std::string target = program.state.CurTarget;
-    if (!isStartFile && m_context.indexes.fetched.Contains(target)) {
+    if (!isStartFile && AlreadyFetched(target)) {
         messages.MessageHandler(true, "Retrieve Skipped For " + target);
         return 2;
     }
@@ -58,9 +58,21 @@ std::string FileRetrieval::ListedName(const std::string& target, long index) con
     return m_context.program.FileList[static_cast<std::size_t>(index)];
 }
 
+bool FileRetrieval::AlreadyFetched(const std::string& target) const {
+    const ListIndexes& indexes = m_context.indexes;
+    // Two listed pages that differ only in case are two pages: fetching one must not make
+    // the other count as fetched, or its links are never filed and their targets look unused.
+    if (indexes.filesExact.Contains(target) &&
+        indexes.caseTwins.contains(common::UpperCase(target))) {
+        return indexes.fetchedExact.Contains(target);
+    }
+    return indexes.fetched.Contains(target);
+}
+
 void FileRetrieval::RecordFetched(const std::string& target) {
     common::StringList& fetched = m_context.program.GetFileList;
     m_context.indexes.fetched.Add(target, fetched.Count());
+    m_context.indexes.fetchedExact.Add(target, fetched.Count());
     fetched.Append(target);
 }
 

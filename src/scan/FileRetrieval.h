@@ -20,6 +20,8 @@ public:
 private:
     /// The name to fetch CurTarget under: the listed name of a case variant (IGNORECASE 1).
     std::string ListedName(const std::string& target, long index) const;
+    /// True when CurTarget was fetched before in this run.
+    bool AlreadyFetched(const std::string& target) const;
     void RecordFetched(const std::string& target);
 
     RunContext& m_context;

@@ -6,6 +6,7 @@
 #include "Cues.h"
 #include "RunMessages.h"
 #include "common/PathHelpers.h"
+#include "platform/FtpConnection.h"
 
 namespace zentrel::scan {
 
@@ -91,16 +92,8 @@ void HostHandler::ChooseMode() {
 }
 
 void HostHandler::Connect() {
-    const common::SiteProfile& profile = m_context.program.profile;
     platform::FtpXCtl& ftp = m_context.ftp;
-    ftp.SetFtpNoPassive(profile.DISABLE_PASV == 1);
-    ftp.SetFtpHost(profile.HOST_NAME);
-    ftp.SetFtpPort(profile.HOST_PORT);
-    ftp.SetFtpUser(profile.USER_NAME);
-    ftp.SetFtpPassword(profile.USER_PASSWORD);
-    ftp.SetFtpAccount(profile.ACCOUNT_NAME);
-    ftp.FtpConnect();
-    ftp.SetNumericOptions(1, 1);
+    platform::ConnectFtp(ftp, m_context.program.profile);
     if (ftp.FtpConnected() != 1) {
         Message("Unable to connect");
         m_context.SetStopped();

@@ -56,7 +56,7 @@ void HostTrace::Trace(std::string msg) {
 
 void HostTrace::FtpReply(const std::string& line) {
     Trace(line);
-    if (m_ftp.FtpOperation() != platform::FtpXCtl::kOperationPwd) return;
+    if (!m_runActive || m_ftp.FtpOperation() != platform::FtpXCtl::kOperationPwd) return;
     std::string selected;
     {
         std::lock_guard lock(m_program.visibleListsMutex);

@@ -23,6 +23,9 @@ public:
     /// One dialogue line: traced, and during the current-directory query the directory named
     /// between double quotes is put in front of START_PATH.
     void FtpReply(const std::string& line);
+    /// Only a run's own connection completes START_PATH: the connection of a later delete
+    /// must not put the login directory in front of it a second time.
+    void SetRunActive(bool active) { m_runActive = active; }
     /// Writes the header and every trace line with CR LF; on failure the trace gains
     /// "Unable to save trace window".
     void SaveTrace(const std::filesystem::path& file);
@@ -33,6 +36,7 @@ private:
     platform::FtpXCtl& m_ftp;
     /// Keeps the trace lines of concurrent calls apart, in list order.
     std::recursive_mutex m_postMutex;
+    bool m_runActive = false;
 };
 
 /// The directory between the first pair of double quotes of a current-directory reply line, as

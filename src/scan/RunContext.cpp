@@ -6,6 +6,8 @@ void ListIndexes::Reset(bool ignoreCase) {
     files = common::PathIndex(ignoreCase);
     filesExact = common::PathIndex(false);
     fetched = common::PathIndex(ignoreCase);
+    fetchedExact = common::PathIndex(false);
+    caseTwins.clear();
 }
 
 }  // namespace zentrel::scan

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 
 #include "common/PathIndex.h"
 #include "common/Program.h"
@@ -16,7 +17,7 @@ class RunMessages;
 
 /// Hash indexes kept beside the lists that a run searches, so each search is a lookup.
 struct ListIndexes {
-    ListIndexes() : files(false), filesExact(false), fetched(false) {}
+    ListIndexes() : files(false), filesExact(false), fetched(false), fetchedExact(false) {}
 
     /// FileList, compared as IGNORECASE says.
     common::PathIndex files;
@@ -24,6 +25,10 @@ struct ListIndexes {
     common::PathIndex filesExact;
     /// GetFileList, compared as IGNORECASE says.
     common::PathIndex fetched;
+    /// GetFileList, compared exactly.
+    common::PathIndex fetchedExact;
+    /// Upper-cased names shared by listed files that differ only in case (IGNORECASE 1).
+    std::unordered_set<std::string> caseTwins;
 
     /// Empties every index for a new run.
     void Reset(bool ignoreCase);

@@ -41,7 +41,9 @@ RunOutcome ScanEngine::HostHandler() {
     m_impl->hitListMaximum = false;
     scan::HostHandler run(m_impl->context, m_impl->directories, m_impl->retrieval, m_impl->trace,
                           *this);
+    m_impl->trace.SetRunActive(true);
     const RunOutcome outcome = run.Run();
+    m_impl->trace.SetRunActive(false);
     m_impl->hitListMaximum =
         outcome == RunOutcome::Aborted && m_impl->messages.ListMaximumReported();
     return outcome;

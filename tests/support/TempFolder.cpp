@@ -15,8 +15,17 @@ TempFolder::TempFolder() {
 }
 
 TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    // Folders made unreadable by a test must be opened again before they can be removed.
+    std::error_code code;
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             m_path, std::filesystem::directory_options::skip_permission_denied, code);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, code);
+    }
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, code);
+    std::filesystem::remove_all(m_path, code);
 }
 
 std::filesystem::path TempFolder::Write(const std::string& relative,

@@ -49,11 +49,21 @@ class FtpReplyTest : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(FtpReplyTest, CurrentDirectoryReplyCompletesTheStartPath) {
     EngineHarness h;
+    h.program.profile.HOST_NAME = "ftp.example.com";
     h.program.profile.START_PATH = GetParam().startPath;
     h.ftp.connectDialogue = {{platform::FtpXCtl::kOperationPwd, GetParam().line}};
-    h.ftp.SetEvents(h.engine.get());
-    h.ftp.FtpConnect();
+    h.engine->HostHandler();
     EXPECT_EQ(h.program.profile.START_PATH, GetParam().expected);
+}
+
+TEST(FtpReplyOutsideARun, LeavesTheStartPathAlone) {
+    // A later connection (a host delete) must not put the login directory in front again.
+    EngineHarness h;
+    h.program.profile.START_PATH = "/home/u/www/index.html";
+    h.ftp.connectDialogue = {{platform::FtpXCtl::kOperationPwd, "257 \"/home/u\"\r\n"}};
+    h.ftp.FtpConnect();
+    EXPECT_EQ(h.program.profile.START_PATH, "/home/u/www/index.html");
+    ASSERT_EQ(h.program.DebugList.Count(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

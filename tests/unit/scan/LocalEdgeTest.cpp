@@ -68,6 +68,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, LocalDepthTest,
                                                      {"index.html", "a/1.gif", "a/b/2.gif",
                                                       "a/b/c/3.gif"}}));
 
+TEST_F(LocalEdgeTest, PagesDifferingOnlyInCaseAreBothScanned) {
+    // With IGNORECASE 1 one name must not hide its case twin, or the twin's links go unfiled.
+    Page("index.html", "<a href=\"a.html\"><a href=\"A.html\">");
+    Page("a.html", "x");
+    Page("A.html", "<img src=\"onlyfromA.png\">");
+    Page("onlyfromA.png", "");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.UnusedList), Strings{});
+    EXPECT_EQ(Rel(h.program.GetFileList), (Strings{"index.html", "a.html", "A.html"}));
+}
+
 TEST_F(LocalEdgeTest, PagesAnsweringOneAreRemovedAndTheirSuccessorsStillCrawled) {
     Page("index.html", "<a href=\"gone1.html\"><a href=\"gone2.html\"><a href=\"ok.html\">");
     Page("ok.html", "<img src=\"pic.gif\">");

@@ -106,37 +106,4 @@ std::vector<platform::HttpAnswer> FakeHttp::FetchAll(const std::vector<std::stri
     return HttpClient::FetchAll(urls);
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zentrel-scan-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    // Folders made unreadable by a test must be opened again before they can be removed.
-    std::error_code code;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             m_path, std::filesystem::directory_options::skip_permission_denied, code);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(code)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, code);
-    }
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, code);
-    std::filesystem::remove_all(m_path, code);
-}
-
-void TempFolder::Write(const std::string& relative, const std::string& bytes) const {
-    const std::filesystem::path file = m_path / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 }  // namespace zentrel::scan::testing

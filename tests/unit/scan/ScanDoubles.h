@@ -11,6 +11,7 @@
 #include "platform/HttpClient.h"
 #include "platform/RunView.h"
 #include "platform/SoundPlayer.h"
+#include "support/TempFolder.h"
 
 namespace zentrel::scan::testing {
 
@@ -115,22 +116,9 @@ public:
     std::vector<std::string> played;
 };
 
-/// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-    /// Writes a file (creating its folders) with exactly these bytes.
-    void Write(const std::string& relative, const std::string& bytes) const;
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::TempFolder;
 
 /// Reads a whole file as bytes ("" when it cannot be read).
-std::string ReadBytes(const std::filesystem::path& file);
+inline std::string ReadBytes(const std::filesystem::path& file) { return TempFolder::Read(file); }
 
 }  // namespace zentrel::scan::testing

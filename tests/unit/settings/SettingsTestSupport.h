@@ -14,29 +14,11 @@
 #include "common/Program.h"
 #include "platform/MessageSink.h"
 #include "platform/UserNotice.h"
+#include "support/TempFolder.h"
 
 namespace zentrel::settings::testing {
 
-/// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("zentrel-settings-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~TempFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using testsupport::TempFolder;
 
 struct RecordingSink : platform::MessageSink {
     void MessageHandler(bool debugMode, const std::string& messageText) override {
