@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <charconv>
 
 #include "CheckValue.h"
 #include "DisplayText.h"
 #include "HelpAccess.h"
 #include "settings/Profiles.h"
+#include "settings/SettingKeys.h"
 
 namespace zentrel::app {
 
@@ -23,17 +23,10 @@ namespace {
 constexpr std::array<const char*, 4> kNumberInitial = {"0", "33", "43", "21"};
 constexpr std::array<const char*, 4> kNumberNames = {
     "Max Directory Depth", "File Size Start Column", "File Size End Column", "Host Port"};
+// The settings keys of the four number boxes: the core reads and shows their values.
+constexpr std::array<const char*, 4> kNumberKeys = {"MAX_LEVELS", "START_COL", "END_COL",
+                                                    "HOST_PORT"};
 constexpr std::size_t kFirstNumber = 5;
-
-// Whole decimal numbers within 16 bits, blanks around them allowed.
-bool ParseInt16(const QString& text, std::int16_t& value) {
-    const std::string digits = text.trimmed().toStdString();
-    const char* begin = digits.data();
-    if (!digits.empty() && digits.front() == '+') ++begin;
-    const char* end = digits.data() + digits.size();
-    const auto [ptr, ec] = std::from_chars(begin, end, value);
-    return !digits.empty() && ec == std::errc() && ptr == end;
-}
 
 }  // namespace
 
@@ -273,7 +266,8 @@ void frmProfile::ProfileToForm() {
     const std::array<std::int16_t, kNumbers> numbers = {p.MAX_LEVELS, p.START_COL, p.END_COL,
                                                         p.HOST_PORT};
     for (std::size_t i = 0; i < kNumbers; ++i) {
-        m_texts[kFirstNumber + i]->setText(QString::number(numbers[i]));
+        m_texts[kFirstNumber + i]->setText(
+            ToQt(settings::ProfileNumberText(kNumberKeys[i], numbers[i])));
     }
     m_texts[9]->setText(ToQt(p.HOST_ALIAS));
     const std::array<std::int16_t, kChecks> checks = {
@@ -287,13 +281,17 @@ void frmProfile::ProfileToForm() {
 bool frmProfile::FormToProfile() {
     std::array<std::int16_t, kNumbers> numbers{};
     for (std::size_t i = 0; i < kNumbers; ++i) {
-        if (!ParseInt16(m_texts[kFirstNumber + i]->text(), numbers[i])) {
-            MessageBoxes::Inform(
-                this,
-                QString("%1 must be a whole number from -32768 to 32767.").arg(kNumberNames[i]));
+        const auto number = settings::ProfileNumberFromText(
+            kNumberKeys[i], FromQt(m_texts[kFirstNumber + i]->text().trimmed()));
+        if (!number) {
+            MessageBoxes::Inform(this,
+                                 QString("%1 must be a whole number from %2.")
+                                     .arg(kNumberNames[i])
+                                     .arg(ToQt(settings::ProfileNumberRange(kNumberKeys[i]))));
             m_texts[kFirstNumber + i]->setFocus();
             return false;
         }
+        numbers[i] = *number;
     }
     common::SiteProfile& p = m_program.profile;
     const std::array<std::string*, 5> texts = {&p.HOST_NAME, &p.USER_NAME, &p.START_PATH,

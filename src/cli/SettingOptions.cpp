@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "CliSupport.h"
-#include "common/PathHelpers.h"
 #include "settings/Profiles.h"
 #include "settings/SettingKeys.h"
 
@@ -23,19 +22,8 @@ void LoadProfile(common::Program& program, const fs::path& path) {
     settings::ReadProfile(program, path);
 }
 
-/// Ports above 32767 are stored as the signed 16-bit value of the same bits, as the FTP
-/// component reads them; a command line gives them as the port number.
-std::string PortValue(const std::string& key, const std::string& value) {
-    if (common::UpperCase(key) != "HOST_PORT" || value.empty() || value.size() > 5 ||
-        value.find_first_not_of("0123456789") != std::string::npos) {
-        return value;
-    }
-    const long port = std::stol(value);
-    return port > 32767 && port <= 65535 ? std::to_string(port - 65536) : value;
-}
-
 void Apply(common::Program& program, const std::string& key, const std::string& value) {
-    const std::string problem = settings::ApplySetting(program, key, PortValue(key, value));
+    const std::string problem = settings::ApplySetting(program, key, value);
     if (!problem.empty()) throw UsageError(problem);
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 #include <utility>
-#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Failure.h"
@@ -46,6 +48,13 @@ private:
     Fail(std::error_code(error, std::generic_category()), path);
 }
 
+// The listing's entry type of a stat mode.
+unsigned char FileType(mode_t mode) {
+    if (S_ISLNK(mode)) return DT_LNK;
+    if (S_ISDIR(mode)) return DT_DIR;
+    return S_ISREG(mode) ? DT_REG : DT_UNKNOWN;
+}
+
 }  // namespace
 
 fs::path NativePath(const std::string& path) {
@@ -56,26 +65,44 @@ fs::path NativePath(const std::string& path) {
 LocalListing ListLocalFolder(const std::string& folder) {
     const fs::path native = NativePath(folder);
     LocalListing listing;
-    std::error_code code;
-    fs::directory_iterator it(native, code);
-    if (code) Fail(code, native.native());
-    for (const fs::directory_iterator end; it != end; it.increment(code)) {
-        if (code) Fail(code, native.native());
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), &::closedir);
+    if (!dir) FailErrno(native.native());
+    // Sizes and link targets are looked up beside the folder's descriptor, so each costs one
+    // name lookup instead of a walk of the whole path.
+    const int dirFd = ::dirfd(dir.get());
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno != 0) FailErrno(native.native());
+            break;
+        }
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
         // The entry's type comes from the listing itself; only links and sizes need a stat.
-        std::error_code entryCode;
-        const bool link = it->is_symlink(entryCode);
-        if (entryCode) continue;
-        const std::string name = it->path().filename().native();
-        if (!link && it->is_directory(entryCode)) {
-            listing.directories.push_back(name);
+        unsigned char type = entry->d_type;
+        struct stat info {};
+        bool sized = false;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            type = FileType(info.st_mode);
+            sized = type == DT_REG;
+        }
+        if (type == DT_DIR) {
+            listing.directories.emplace_back(name);
             continue;
         }
         // A link to a file counts as the file; a link to a directory is not followed (loops).
-        if (!it->is_regular_file(entryCode) || entryCode) continue;
-        const std::uintmax_t size = it->file_size(entryCode);
-        listing.files.push_back({name, entryCode ? 0 : size});
+        if (type == DT_LNK) {
+            if (::fstatat(dirFd, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+            sized = true;
+        } else if (type != DT_REG) {
+            continue;
+        }
+        if (!sized && ::fstatat(dirFd, name, &info, 0) != 0) info.st_size = 0;
+        const auto size = static_cast<std::uintmax_t>(info.st_size);
+        listing.files.push_back({name, size});
     }
-    if (code) Fail(code, native.native());
     std::sort(listing.directories.begin(), listing.directories.end());
     std::sort(listing.files.begin(), listing.files.end(),
               [](const LocalFile& a, const LocalFile& b) { return a.name < b.name; });

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kFileMasks = "FILEMASKS";
 constexpr const char* kListMaximum = "LIST_MAXIMUM";
+constexpr const char* kHostPort = "HOST_PORT";
 
 /// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE.
 const std::vector<SettingField>& DirectFields() {
@@ -41,10 +42,9 @@ std::optional<Int> StrictNumber(const std::string& value, Int low, Int high) {
     return number;
 }
 
-std::string RangeError(const std::string& key, const std::string& value, long long low,
-                       long long high) {
-    return "Invalid value for " + key + ": \"" + value + "\" (a whole number from " +
-           std::to_string(low) + " to " + std::to_string(high) + " is expected)";
+std::string RangeError(const std::string& key, const std::string& value, const std::string& range) {
+    return "Invalid value for " + key + ": \"" + value + "\" (a whole number from " + range +
+           " is expected)";
 }
 
 }  // namespace
@@ -60,7 +60,11 @@ std::string ApplySetting(common::Program& program, const std::string& key,
     if (name == kListMaximum) {
         constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
         const auto number = StrictNumber<std::int32_t>(value, common::kDefaultListMaximum, high);
-        if (!number) return RangeError(name, value, common::kDefaultListMaximum, high);
+        if (!number) {
+            return RangeError(
+                name, value,
+                std::to_string(common::kDefaultListMaximum) + " to " + std::to_string(high));
+        }
         program.options.LIST_MAXIMUM = *number;
         return {};
     }
@@ -74,14 +78,34 @@ std::string ApplySetting(common::Program& program, const std::string& key,
             *text = value;
             return {};
         }
-        constexpr std::int16_t low = std::numeric_limits<std::int16_t>::min();
-        constexpr std::int16_t high = std::numeric_limits<std::int16_t>::max();
-        const auto number = StrictNumber<std::int16_t>(value, low, high);
-        if (!number) return RangeError(name, value, low, high);
+        const auto number = ProfileNumberFromText(name, value);
+        if (!number) return RangeError(name, value, ProfileNumberRange(name));
         *field.Number(program) = *number;
         return {};
     }
     return "Unknown setting key: " + key;
+}
+
+std::optional<std::int16_t> ProfileNumberFromText(const std::string& key, const std::string& text) {
+    if (common::UpperCase(key) == kHostPort) {
+        // Ports above 32767 keep their bits, which is how the FTP component reads them.
+        const auto port = StrictNumber<std::int32_t>(text, 0, 65535);
+        if (!port) return std::nullopt;
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(*port));
+    }
+    return StrictNumber<std::int16_t>(text, std::numeric_limits<std::int16_t>::min(),
+                                      std::numeric_limits<std::int16_t>::max());
+}
+
+std::string ProfileNumberText(const std::string& key, std::int16_t value) {
+    if (common::UpperCase(key) == kHostPort) {
+        return std::to_string(static_cast<std::uint16_t>(value));
+    }
+    return std::to_string(value);
+}
+
+std::string ProfileNumberRange(const std::string& key) {
+    return common::UpperCase(key) == kHostPort ? "0 to 65535" : "-32768 to 32767";
 }
 
 std::vector<std::string> SettingKeys() {

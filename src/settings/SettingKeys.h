@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,15 @@ namespace zentrel::settings {
 /// a number outside its range, or USER_PASSWORD (which must not come from a command line).
 std::string ApplySetting(common::Program& program, const std::string& key,
                          const std::string& value);
+/// A 16-bit profile number as a user writes it: HOST_PORT 0 to 65535 (kept as the signed value
+/// of the same bits, as the profile file stores it), the others -32768 to 32767. Nothing when
+/// the text is not such a whole decimal number.
+std::optional<std::int16_t> ProfileNumberFromText(const std::string& key, const std::string& text);
+/// The text a user sees for a stored profile number (HOST_PORT as 0 to 65535).
+std::string ProfileNumberText(const std::string& key, std::int16_t value);
+/// The range text of a profile number for messages: "0 to 65535" or "-32768 to 32767".
+std::string ProfileNumberRange(const std::string& key);
+
 /// Every key ApplySetting accepts, in file order (profile keys, then settings keys).
 std::vector<std::string> SettingKeys();
 

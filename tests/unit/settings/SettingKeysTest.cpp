@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "settings/Configuration.h"
 
@@ -32,17 +33,29 @@ TEST_P(ApplySettingTest, AcceptsWholeNumbersInRangeAndNamesTheKeyOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ApplySettingTest,
-    ::testing::Values(KeyCase{"MAX_LEVELS", "2", ""}, KeyCase{"MAX_LEVELS", "-32768", ""},
-                      KeyCase{"HOST_PORT", "+21", ""}, KeyCase{"MAX_LEVELS", "32768", "MAX_LEVELS"},
-                      KeyCase{"START_COL", "1x", "START_COL"}, KeyCase{"END_COL", "2.5", "END_COL"},
-                      KeyCase{"SOUND", "", "SOUND"}, KeyCase{"DEBUG", " 1", "DEBUG"},
-                      KeyCase{"LIST_MAXIMUM", "31000", ""},
-                      KeyCase{"LIST_MAXIMUM", "2147483647", ""},
-                      KeyCase{"LIST_MAXIMUM", "30999", "LIST_MAXIMUM"},
-                      KeyCase{"LIST_MAXIMUM", "2147483648", "LIST_MAXIMUM"},
-                      KeyCase{"HOST_NAME", "ftp.example.com", ""}, KeyCase{"START_PATH", "", ""},
-                      KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
-                      KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}));
+    ::testing::Values(
+        KeyCase{"MAX_LEVELS", "2", ""}, KeyCase{"MAX_LEVELS", "-32768", ""},
+        KeyCase{"HOST_PORT", "+21", ""}, KeyCase{"HOST_PORT", "65535", ""},
+        KeyCase{"HOST_PORT", "65536", "HOST_PORT"}, KeyCase{"HOST_PORT", "-1", "HOST_PORT"},
+        KeyCase{"MAX_LEVELS", "32768", "MAX_LEVELS"}, KeyCase{"START_COL", "1x", "START_COL"},
+        KeyCase{"END_COL", "2.5", "END_COL"}, KeyCase{"SOUND", "", "SOUND"},
+        KeyCase{"DEBUG", " 1", "DEBUG"}, KeyCase{"LIST_MAXIMUM", "31000", ""},
+        KeyCase{"LIST_MAXIMUM", "2147483647", ""}, KeyCase{"LIST_MAXIMUM", "30999", "LIST_MAXIMUM"},
+        KeyCase{"LIST_MAXIMUM", "2147483648", "LIST_MAXIMUM"},
+        KeyCase{"HOST_NAME", "ftp.example.com", ""}, KeyCase{"START_PATH", "", ""},
+        KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
+        KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}));
+
+TEST(SettingKeysTest, HighPortsKeepTheirBitsInTheSixteenBitField) {
+    common::Program program;
+    SetDefaults(program);
+    EXPECT_EQ(ApplySetting(program, "HOST_PORT", "40000"), "");
+    EXPECT_EQ(static_cast<std::uint16_t>(program.profile.HOST_PORT), 40000);
+    EXPECT_EQ(ProfileNumberText("HOST_PORT", program.profile.HOST_PORT), "40000");
+    EXPECT_EQ(ProfileNumberText("MAX_LEVELS", -2), "-2");
+    EXPECT_EQ(ProfileNumberFromText("START_COL", "40000"), std::nullopt);
+    EXPECT_EQ(ProfileNumberFromText("HOST_PORT", "21"), std::optional<std::int16_t>(21));
+}
 
 TEST(SettingKeysTest, EachKeySetsItsOwnField) {
     common::Program program;
