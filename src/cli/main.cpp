@@ -51,8 +51,7 @@ int Dispatch(int argc, char** argv) {
                 std::cout << kHelp;
                 return kExitFinished;
             case kVersion:
-                std::cout << zentrel::common::kAppTitle << "-cli " << zentrel::common::kVersionText
-                          << '\n';
+                std::cout << "zentrel-cli " << zentrel::common::kVersionText << '\n';
                 return kExitFinished;
             case ':':
                 throw UsageError(std::string(argv[optind - 1]) + " needs a value");

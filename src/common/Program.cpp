@@ -2,26 +2,24 @@
 
 namespace zentrel::common {
 
-std::string ReferencePairIndex::Key(const std::string& entry, const std::string& from) {
-    std::string key;
-    key.reserve(entry.size() + from.size() + 8);
-    key += std::to_string(entry.size());
-    key += ':';
-    key += entry;
-    key += from;
-    return key;
+std::size_t ReferencePairIndex::PairRules::operator()(const PairView& pair) const {
+    const std::hash<std::string_view> hash;
+    const std::size_t first = hash(pair.first);
+    return first ^ (hash(pair.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
 }
 
 bool ReferencePairIndex::Contains(const std::string& entry, const std::string& from) const {
-    return m_counts.contains(Key(entry, from));
+    return m_counts.contains(PairView(entry, from));
 }
 
 void ReferencePairIndex::Add(const std::string& entry, const std::string& from) {
-    ++m_counts[Key(entry, from)];
+    auto it = m_counts.find(PairView(entry, from));
+    if (it == m_counts.end()) it = m_counts.emplace(Pair(entry, from), 0).first;
+    ++it->second;
 }
 
 void ReferencePairIndex::Remove(const std::string& entry, const std::string& from) {
-    auto it = m_counts.find(Key(entry, from));
+    auto it = m_counts.find(PairView(entry, from));
     if (it != m_counts.end() && --it->second <= 0) m_counts.erase(it);
 }
 

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "ProgramOptions.h"
 #include "RunState.h"
@@ -22,8 +24,19 @@ public:
     void Clear() { m_counts.clear(); }
 
 private:
-    static std::string Key(const std::string& entry, const std::string& from);
-    std::unordered_map<std::string, int> m_counts;
+    using Pair = std::pair<std::string, std::string>;
+    using PairView = std::pair<std::string_view, std::string_view>;
+    // Lookups by views of the two texts, so a test builds no key.
+    struct PairRules {
+        using is_transparent = void;
+        std::size_t operator()(const PairView& pair) const;
+        std::size_t operator()(const Pair& pair) const { return (*this)(PairView(pair)); }
+        bool operator()(const PairView& a, const PairView& b) const { return a == b; }
+        bool operator()(const Pair& a, const PairView& b) const { return PairView(a) == b; }
+        bool operator()(const PairView& a, const Pair& b) const { return a == PairView(b); }
+        bool operator()(const Pair& a, const Pair& b) const { return a == b; }
+    };
+    std::unordered_map<Pair, int, PairRules, PairRules> m_counts;
 };
 
 /// Everything program-wide: settings, profile, run state, setting lists and result lists.

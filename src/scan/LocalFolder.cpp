@@ -117,23 +117,27 @@ void CopyLocalBytes(const std::string& source, const std::string& target) {
     // for every page costs more than the page's bytes.
     FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
     if (!out) FailErrno(target);
-    std::vector<char> block(64 * 1024);
+    constexpr std::size_t kBlock = 64 * 1024;
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
     off_t length = 0;
     for (;;) {
-        const ssize_t got = ::read(in.Get(), block.data(), block.size());
+        const ssize_t got = ::read(in.Get(), block.get(), kBlock);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) FailErrno(from.native());
         if (got == 0) break;
         for (ssize_t done = 0; done < got;) {
             const ssize_t put =
-                ::write(out.Get(), block.data() + done, static_cast<std::size_t>(got - done));
+                ::write(out.Get(), block.get() + done, static_cast<std::size_t>(got - done));
             if (put < 0 && errno == EINTR) continue;
             if (put < 0) FailErrno(target);
             done += put;
         }
         length += got;
     }
-    if (::ftruncate(out.Get(), length) != 0) FailErrno(target);
+    // Cutting a file that already has the length still costs a journalled inode update.
+    struct stat written {};
+    if (::fstat(out.Get(), &written) != 0) FailErrno(target);
+    if (written.st_size != length && ::ftruncate(out.Get(), length) != 0) FailErrno(target);
     if (::close(out.Release()) != 0) FailErrno(target);
 }
 

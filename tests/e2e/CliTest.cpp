@@ -99,7 +99,7 @@ TEST_F(Cli, UsageErrorsExit64) {
 TEST_F(Cli, HelpAndVersion) {
     ProcessResult r = RunProcess(ZENTREL_CLI, {"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Zentrel-cli 3.5.0\n");
+    EXPECT_EQ(r.out, "zentrel-cli 3.5.0\n");
     r = RunProcess(ZENTREL_CLI, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("profile show NAME"), std::string::npos);
