@@ -71,18 +71,6 @@ public:
     platform::HttpAnswer Fetch(const std::string&) override { return {}; }
 };
 
-const char* OutcomeName(scan::RunOutcome outcome) {
-    switch (outcome) {
-        case scan::RunOutcome::Finished:
-            return "finished";
-        case scan::RunOutcome::Aborted:
-            return "aborted";
-        case scan::RunOutcome::Failed:
-            return "failed";
-    }
-    return "?";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +113,7 @@ int main(int argc, char** argv) {
     std::printf(
         "seconds %.3f outcome %s files %zu references %zu invalid %zu ignored %zu unused %zu "
         "duplicates %zu\n",
-        seconds.count(), OutcomeName(outcome), program.FileList.Count(),
+        seconds.count(), scan::OutcomeName(outcome), program.FileList.Count(),
         program.ReferenceList.Count(), program.InvalidReferences.Count(),
         program.IgnoredReferences.Count(), program.UnusedList.Count(),
         program.DuplicateList.Count());

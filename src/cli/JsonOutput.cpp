@@ -49,18 +49,6 @@ std::string Number(double value) {
     return buffer;
 }
 
-const char* OutcomeText(scan::RunOutcome outcome) {
-    switch (outcome) {
-        case scan::RunOutcome::Finished:
-            return "finished";
-        case scan::RunOutcome::Aborted:
-            return "aborted";
-        case scan::RunOutcome::Failed:
-            break;
-    }
-    return "failed";
-}
-
 }  // namespace
 
 std::string JsonString(const std::string& text) {
@@ -109,7 +97,7 @@ std::string JsonResults(const common::Program& program, scan::RunOutcome outcome
         {"DuplicateList", &program.DuplicateList},
     };
     std::string out = "{\n  \"outcome\": ";
-    out += JsonString(OutcomeText(outcome));
+    out += JsonString(scan::OutcomeName(outcome));
     out += ",\n  \"messages\": ";
     AppendList(out, messages);
     out += ",\n  \"lists\": {";

@@ -16,6 +16,19 @@ namespace zentrel::scan {
 /// How a run ended.
 enum class RunOutcome { Finished, Aborted, Failed };
 
+/// "finished", "aborted" or "failed".
+inline const char* OutcomeName(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::Finished:
+            return "finished";
+        case RunOutcome::Aborted:
+            return "aborted";
+        case RunOutcome::Failed:
+            break;
+    }
+    return "failed";
+}
+
 /// The scan engine: one HostHandler call performs one whole check on the calling thread and
 /// reports only through the RunView. Also the handler of the FTP component's events.
 class ScanEngine : public platform::RunServices, public platform::FtpEvents {
