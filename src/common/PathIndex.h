@@ -27,7 +27,9 @@ public:
     /// Indexes one more entry at position index (a later equal entry never shadows an earlier one).
     void Add(const std::string& entry, std::size_t index);
     void Clear() { m_first.clear(); }
-    bool Contains(const std::string& text) const { return m_first.contains(std::string_view(text)); }
+    bool Contains(const std::string& text) const {
+        return m_first.contains(std::string_view(text));
+    }
     /// Position of the first equal entry, or -1.
     long Find(const std::string& text) const;
 

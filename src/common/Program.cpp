@@ -29,16 +29,11 @@ void Program::AppendReference(const std::string& entry, const std::string& from)
     referencePairs.Add(entry, from);
 }
 
-void Program::RemoveReferenceAt(std::size_t index) {
-    referencePairs.Remove(ReferenceList.At(index), ReferenceListFrom.At(index));
-    ReferenceList.RemoveAt(index);
-    ReferenceListFrom.RemoveAt(index);
-}
-
 void Program::ClearReferences() {
     ReferenceList.Clear();
     ReferenceListFrom.Clear();
     referencePairs.Clear();
+    referenceGap = 0;
 }
 
 }  // namespace zentrel::common

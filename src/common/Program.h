@@ -72,8 +72,10 @@ struct Program {
     StringList GetFileList;
     StringList TempList;
     StringList TempListCount;
-    /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference/RemoveReferenceAt.
+    /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference and the crawl.
     ReferencePairIndex referencePairs;
+    /// ReferenceList entries that the crawl has removed but not closed up yet.
+    std::size_t referenceGap = 0;
 
     // Visible lists: the run messages and the host trace.
     VisibleStringList Message;
@@ -93,8 +95,8 @@ struct Program {
 
     /// Appends to ReferenceList and ReferenceListFrom and keeps the pair index.
     void AppendReference(const std::string& entry, const std::string& from);
-    /// Removes entry index from both reference lists and from the pair index.
-    void RemoveReferenceAt(std::size_t index);
+    /// The number of entries ReferenceList holds once the crawl's removals are closed up.
+    std::size_t ReferenceCount() const { return ReferenceList.Count() - referenceGap; }
     /// Empties both reference lists and the pair index.
     void ClearReferences();
 };

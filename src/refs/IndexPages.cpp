@@ -15,15 +15,24 @@ void ReferenceExtractor::DirectoryScanDone() {
     m_directories.Build(m_program.DirectoryList, ignoreCase);
 }
 
-std::string ReferenceExtractor::StartDirectory() const {
-    PathParser parser;
-    parser.FileSpec(m_program.profile.START_PATH);
-    return m_program.state.LocalMode ? common::ToSlashes(parser.FilePath()) : parser.FilePath();
+const std::string& ReferenceExtractor::StartDirectory() const {
+    // Asked for every reference: parsed again only when START_PATH or the mode has changed.
+    const std::string& startPath = m_program.profile.START_PATH;
+    const bool local = m_program.state.LocalMode;
+    if (!m_startDirectoryKnown || startPath != m_startDirectoryFor ||
+        local != m_startDirectoryLocal) {
+        PathParser parser;
+        parser.FileSpec(startPath);
+        m_startDirectory = local ? common::ToSlashes(parser.FilePath()) : parser.FilePath();
+        m_startDirectoryFor = startPath;
+        m_startDirectoryLocal = local;
+        m_startDirectoryKnown = true;
+    }
+    return m_startDirectory;
 }
 
 bool ReferenceExtractor::SameName(const std::string& a, const std::string& b) const {
-    return m_program.options.IGNORECASE == 1 ? common::UpperCase(a) == common::UpperCase(b)
-                                             : a == b;
+    return common::PathKeyRules{m_program.options.IGNORECASE == 1}(a, b);
 }
 
 std::string ReferenceExtractor::IndexPage(const std::string& entry) const {

@@ -46,12 +46,12 @@ private:
     void FileIgnored(const std::string& target, const char* listName, const std::string& message);
     /// Files entry in the reference lists unless this page has filed it before.
     void FileReference(const std::string& entry);
-    /// Tests the list just added to against the list maximum.
-    void CheckListMaximum(const common::StringList& list, const char* listName);
+    /// Tests the size of the list just added to against the list maximum.
+    void CheckListMaximum(std::size_t count, const char* listName);
     /// The index page of the directory that entry names, or entry itself.
     std::string IndexPage(const std::string& entry) const;
     /// The directory part of START_PATH as the run uses it.
-    std::string StartDirectory() const;
+    const std::string& StartDirectory() const;
     bool SameName(const std::string& a, const std::string& b) const;
 
     common::Program& m_program;
@@ -59,6 +59,10 @@ private:
     common::PathIndex m_files;
     common::PathIndex m_directories;
     PathParser m_parser;
+    mutable std::string m_startDirectory;
+    mutable std::string m_startDirectoryFor;
+    mutable bool m_startDirectoryLocal = false;
+    mutable bool m_startDirectoryKnown = false;
 };
 
 }  // namespace zentrel::refs

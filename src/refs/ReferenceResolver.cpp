@@ -153,18 +153,18 @@ void ReferenceExtractor::FileIgnored(const std::string& target, const char* list
     if (!message.empty()) m_services.MessageHandler(true, message);
     m_program.IgnoredReferences.Append(target);
     m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
-    CheckListMaximum(m_program.IgnoredReferences, listName);
+    CheckListMaximum(m_program.IgnoredReferences.Count(), listName);
 }
 
 void ReferenceExtractor::FileReference(const std::string& entry) {
     const std::string& from = m_program.state.CurTarget;
     if (m_program.referencePairs.Contains(entry, from)) return;
     m_program.AppendReference(entry, from);
-    CheckListMaximum(m_program.ReferenceList, kReferenceListName);
+    CheckListMaximum(m_program.ReferenceCount(), kReferenceListName);
 }
 
-void ReferenceExtractor::CheckListMaximum(const common::StringList& list, const char* listName) {
-    if (list.Count() < m_program.ListMaximum()) return;
+void ReferenceExtractor::CheckListMaximum(std::size_t count, const char* listName) {
+    if (count < m_program.ListMaximum()) return;
     m_services.ReportListMaximum(listName);
     m_program.state.AbortFlag = true;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "ReferenceExtractor.h"
 #include "WorkFile.h"
@@ -31,27 +32,31 @@ std::string TrimBlanks(const std::string& text) {
 
 void ReferenceExtractor::ParseFile() {
     // The page is held in memory, so a map file fetched into the work file mid-scan is harmless.
-    std::string buffer = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
-    std::replace_if(
-        buffer.begin(), buffer.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    const std::string buffer = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
 
     // Text before the first "<" is skipped; the last character never opens a tag.
     const std::size_t size = buffer.size();
-    std::size_t open = 0;
-    while (open + 1 < size && buffer[open] != '<') ++open;
-    if (open + 1 >= size) return;
+    const char* const text = buffer.data();
+    const void* first = size > 1 ? std::memchr(text, '<', size - 1) : nullptr;
+    if (first == nullptr) return;
 
-    // From here on every ">" ends a tag and every "<" restarts one.
+    // From here on every ">" ends a tag and every "<" restarts one: a tag runs from just
+    // after the last "<" before its ">". Line breaks inside a tag read as blanks.
     std::string tag;
-    std::size_t start = open + 1;
-    for (std::size_t i = start; i < size; ++i) {
-        if (buffer[i] == '>') {
-            tag.assign(buffer, start, i - start);
-            CheckCommand(tag);
-            start = i + 1;
-        } else if (buffer[i] == '<') {
-            start = i + 1;
+    std::size_t start = static_cast<std::size_t>(static_cast<const char*>(first) - text) + 1;
+    while (start < size) {
+        const void* close = std::memchr(text + start, '>', size - start);
+        if (close == nullptr) break;
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(close) - text);
+        const void* reopen = ::memrchr(text + start, '<', end - start);
+        if (reopen != nullptr) {
+            start = static_cast<std::size_t>(static_cast<const char*>(reopen) - text) + 1;
         }
+        tag.assign(buffer, start, end - start);
+        std::replace_if(
+            tag.begin(), tag.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        CheckCommand(tag);
+        start = end + 1;
     }
 }
 

@@ -88,7 +88,7 @@ void DirectoryScan::AddFile(const std::string& path, std::int64_t size) {
     program.FileList.Append(path);
     program.FileSizes.Append(path + SizeDigits(size));
     if (m_context.IgnoreCase() && m_context.indexes.files.Contains(path)) {
-        m_context.indexes.caseTwins.insert(common::UpperCase(path));
+        m_context.indexes.caseTwins.insert(path);
     }
     m_context.indexes.files.Add(path, index);
     m_context.indexes.filesExact.Add(path, index);

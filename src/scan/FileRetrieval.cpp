@@ -63,7 +63,7 @@ bool FileRetrieval::AlreadyFetched(const std::string& target) const {
     // Two listed pages that differ only in case are two pages: fetching one must not make
     // the other count as fetched, or its links are never filed and their targets look unused.
     if (indexes.filesExact.Contains(target) &&
-        indexes.caseTwins.contains(common::UpperCase(target))) {
+        indexes.caseTwins.contains(std::string_view(target))) {
         return indexes.fetchedExact.Contains(target);
     }
     return indexes.fetched.Contains(target);

@@ -4,6 +4,7 @@
 
 #include "Analysis.h"
 #include "Cues.h"
+#include "ReferenceWalk.h"
 #include "RunMessages.h"
 #include "common/PathHelpers.h"
 #include "platform/FtpConnection.h"
@@ -169,20 +170,21 @@ void HostHandler::ScanStartPage() {
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     const std::string upperStart = common::UpperCase(program.profile.START_PATH);
-    std::size_t i = 0;
-    while (i < program.ReferenceList.Count() && !m_context.Stopped()) {
+    ReferenceWalk walk(program);
+    while (walk.HasEntry() && !m_context.Stopped()) {
+        const std::size_t i = walk.Position();
         const std::string reference = program.ReferenceList[i];
         const bool page = common::IsHtmlFile(reference, program.lstCheckHTML);
         m_parser.FileSpec(reference);
         // Stylesheets are scanned too, for the files that only they use.
         const bool styleSheet = !page && common::UpperCase(m_parser.FileExtension()) == "CSS";
         if (!page && !styleSheet) {
-            ++i;
+            walk.Keep();
             continue;
         }
         Target(reference);
         if (common::UpperCase(reference) == upperStart) {
-            ++i;
+            walk.Keep();
             continue;
         }
         const int answer = m_retrieval.RetrieveFile(false);
@@ -202,10 +204,10 @@ void HostHandler::Crawl() {
             m_context.messages.CheckListMaximum(program.InvalidReferencesFrom,
                                                 "Invalid References From List");
             // The next entry moves into place and is examined next.
-            program.RemoveReferenceAt(i);
+            walk.Drop();
             continue;
         }
-        ++i;
+        walk.Keep();
     }
 }
 

@@ -27,8 +27,10 @@ struct ListIndexes {
     common::PathIndex fetched;
     /// GetFileList, compared exactly.
     common::PathIndex fetchedExact;
-    /// Upper-cased names shared by listed files that differ only in case (IGNORECASE 1).
-    std::unordered_set<std::string> caseTwins;
+    /// Names shared, without regard to case, by listed files that differ only in case
+    /// (IGNORECASE 1); compared case-blind, so a lookup copies nothing.
+    std::unordered_set<std::string, common::PathKeyRules, common::PathKeyRules> caseTwins{
+        0, common::PathKeyRules{true}, common::PathKeyRules{true}};
 
     /// Empties every index for a new run.
     void Reset(bool ignoreCase);
