@@ -14,25 +14,15 @@ Prints the chosen port on the first line of stdout, then serves until killed.
 """
 
 import argparse
-import ctypes
 import logging
 import os
-import signal
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-
-def die_with_parent():
-    """A test that crashes must not leave its server behind."""
-    try:
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-    except (OSError, AttributeError):
-        pass
-    if os.getppid() == 1:
-        sys.exit(1)
+from server_lifetime import die_with_parent
 
 
 STALLED_COMMANDS = ("LIST", "NLST", "RETR")

@@ -19,23 +19,12 @@ Prints the chosen port on the first line of stdout, then serves until killed.
   /max-concurrent     200 with the highest number of requests served at once so far
 """
 
-import ctypes
 import http.server
-import os
-import signal
 import sys
 import threading
 import time
 
-
-def die_with_parent():
-    """A test that crashes must not leave its server behind."""
-    try:
-        ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-    except (OSError, AttributeError):
-        pass
-    if os.getppid() == 1:
-        sys.exit(1)
+from server_lifetime import die_with_parent
 
 
 _lock = threading.Lock()
