@@ -24,22 +24,6 @@ namespace {
 
 using namespace zentrel;
 
-class SilentView : public platform::RunView {
-public:
-    void InitializeThinking(const std::string&) override {}
-    void UpdateThinking(int, int) override {}
-    void RemoveThinking() override {}
-    void MessagePosted(const std::string&) override {}
-    void TraceLine(const std::string&) override {}
-    void TraceCleared() override {}
-    void ShowTraceWindow() override {}
-    void DisableControls() override {}
-    void EnableControls() override {}
-    void SetRunButtons(bool) override {}
-    void ClearFrameCaption() override {}
-    void DisplayList() override {}
-};
-
 // Local runs never reach the host.
 class NoFtp : public platform::FtpXCtl {
 public:
@@ -100,7 +84,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     program.dataFolder = folder;
 
-    SilentView view;
+    platform::QuietRunView view;
     NoFtp ftp;
     NoHttp http;
     platform::SilentSoundPlayer sound;

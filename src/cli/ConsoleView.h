@@ -10,21 +10,11 @@ namespace zentrel::cli {
 
 /// The run's view on a console: run messages to stderr as they are posted (unless quiet) and,
 /// on a terminal, a one-line progress display. Keeps every posted message for the JSON output.
-class ConsoleView : public platform::RunView {
+class ConsoleView : public platform::QuietRunView {
 public:
     ConsoleView(bool quiet, bool terminal);
 
     void MessagePosted(const std::string& text) override;
-    void TraceLine(const std::string&) override {}
-    void TraceCleared() override {}
-    void ShowTraceWindow() override {}
-    void DisableControls() override {}
-    void EnableControls() override {}
-    void SetRunButtons(bool) override {}
-    void ClearFrameCaption() override {}
-    /// The command line prints its output after the run instead.
-    void DisplayList() override {}
-
     void InitializeThinking(const std::string& caption) override;
     void UpdateThinking(int value, int maximum) override;
     void RemoveThinking() override;

@@ -37,4 +37,21 @@ public:
     virtual void DisplayList() = 0;
 };
 
+/// A view that shows nothing: a base for views that only care about some of the calls.
+class QuietRunView : public RunView {
+public:
+    void InitializeThinking(const std::string&) override {}
+    void UpdateThinking(int, int) override {}
+    void RemoveThinking() override {}
+    void MessagePosted(const std::string&) override {}
+    void TraceLine(const std::string&) override {}
+    void TraceCleared() override {}
+    void ShowTraceWindow() override {}
+    void DisableControls() override {}
+    void EnableControls() override {}
+    void SetRunButtons(bool) override {}
+    void ClearFrameCaption() override {}
+    void DisplayList() override {}
+};
+
 }  // namespace zentrel::platform
