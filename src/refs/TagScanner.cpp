@@ -9,23 +9,28 @@ namespace zentrel::refs {
 
 namespace {
 
+/// Blanks between attributes: spaces, and the tabs and form feeds that HTML allows there too.
+constexpr const char* kBlanks = " \t\f";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f'; }
+
 /// Position of the first occurrence of keyword in upperTag that stands as an attribute name:
 /// at the start or after a blank or "/", followed by optional blanks and "=".
 std::size_t FindAttributeName(const std::string& upperTag, const std::string& keyword) {
     for (std::size_t at = upperTag.find(keyword); at != std::string::npos;
          at = upperTag.find(keyword, at + 1)) {
-        if (at > 0 && upperTag[at - 1] != ' ' && upperTag[at - 1] != '/') continue;
+        if (at > 0 && !IsBlank(upperTag[at - 1]) && upperTag[at - 1] != '/') continue;
         std::size_t next = at + keyword.size();
-        while (next < upperTag.size() && upperTag[next] == ' ') ++next;
+        while (next < upperTag.size() && IsBlank(upperTag[next])) ++next;
         if (next < upperTag.size() && upperTag[next] == '=') return at;
     }
     return std::string::npos;
 }
 
 std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
+    const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ void ReferenceExtractor::ParseObject(std::size_t startPoint, const std::string& 
     if (startPoint == 0) return;
     std::size_t i = command.find('=', startPoint - 1);
     if (i == std::string::npos) return;
-    i = command.find_first_not_of(' ', i + 1);
+    i = command.find_first_not_of(kBlanks, i + 1);
     if (i == std::string::npos) return;
 
     std::string value;
@@ -88,7 +93,7 @@ void ReferenceExtractor::ParseObject(std::size_t startPoint, const std::string& 
         if (close == std::string::npos) return;  // an unclosed value yields nothing
         value = command.substr(i + 1, close - i - 1);
     } else {
-        const std::size_t end = command.find(' ', i);
+        const std::size_t end = command.find_first_of(kBlanks, i);
         value = command.substr(i, end == std::string::npos ? std::string::npos : end - i);
     }
     value = TrimBlanks(value);

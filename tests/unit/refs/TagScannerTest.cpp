@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"AfterSlash", "img/src=\"s.gif\"", 1, {"/www/sub/s.gif"}, {}},
         AttributeCase{"AtTagStart", "src=\"u.gif\"", 1, {"/www/sub/u.gif"}, {}},
         AttributeCase{"BlanksAroundEquals", "a href  =  \"y.html\"", 1, {"/www/sub/y.html"}, {}},
+        // Tabs and form feeds separate attributes in HTML as spaces do.
+        AttributeCase{"TabBeforeName", "a\thref=\"t.html\"", 1, {"/www/sub/t.html"}, {}},
+        AttributeCase{"TabsAroundEquals", "a href\t=\t\"q.html\"", 1, {"/www/sub/q.html"}, {}},
+        AttributeCase{"TabEndsUnquoted", "a href=u.html\ttitle=\"x\"", 1, {"/www/sub/u.html"}, {}},
+        AttributeCase{"FormFeedBeforeName", "img\fsrc=\"f.gif\"", 1, {"/www/sub/f.gif"}, {}},
         AttributeCase{"UpperCaseTag", "A HREF=\"Z.html\"", 1, {"/www/sub/Z.html"}, {}},
         AttributeCase{"NameWithoutEquals", "a href title=\"t.html\"", 1, {}, {}},
         AttributeCase{
