@@ -37,8 +37,10 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
         }
     }
     if (scheme.empty()) scheme = target.substr(0, SchemeLength(target));
+    // A network-path reference (//host/x) names a host just as a scheme does.
+    const bool networkPath = scheme.empty() && common::StartsWith(targetDirectory, "//");
     bool aliased = false;
-    if (!scheme.empty()) {
+    if (!scheme.empty() || networkPath) {
         const std::string& alias = m_program.profile.HOST_ALIAS;
         const std::string prefix = common::UpperCase(scheme + "//" + alias + "/");
         if (alias.empty() || !common::StartsWith(upperDirectory, prefix)) {

@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FilingCase{"OneLetterIsNoScheme", "C:file.txt", "/www/sub/C:file.txt", ""},
                       FilingCase{"DigitFirstIsNoScheme", "1x:y.html", "/www/sub/1x:y.html", ""},
                       FilingCase{"ColonAfterSlashIsNoScheme", "a/b:c.html", "/www/sub/a/b:c.html",
-                                 ""}),
+                                 ""},
+                      // A network path names another host, also where root references count.
+                      FilingCase{"NetworkPath", "//cdn.example.com/lib.js", "", ""},
+                      FilingCase{"NetworkPathWithRootLevel", "//cdn.example.com/lib.js", "", "", 1},
+                      FilingCase{"NetworkPathHostAlone", "//cdn.example.com", "", "", 1}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         FilingCase{"AliasHostAloneNotMatched", "http://www.site.com", "", "", 0, 0, "www.site.com"},
         FilingCase{"AliasNotAtStart", "http://other.com/www.site.com/x.html", "", "", 0, 0,
                    "www.site.com"},
-        FilingCase{"NoAliasSet", "http://www.site.com/dir/p.html", "", ""}),
+        FilingCase{"NoAliasSet", "http://www.site.com/dir/p.html", "", ""},
+        FilingCase{"NetworkPathAlias", "//www.site.com/dir/p.html", "/www/dir/p.html",
+                   "Alias Found. New target directory is dir/", 0, 0, "www.site.com"}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
