@@ -3,19 +3,26 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "CheckOptions.h"
 #include "ConsoleView.h"
 #include "JsonOutput.h"
 #include "SettingOptions.h"
+#include "StartPage.h"
 #include "common/RunError.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/SoundPlayer.h"
+#include "results/CsvExport.h"
 #include "results/DisplayList.h"
+#include "results/HtmlReport.h"
 #include "results/Report.h"
 #include "scan/ScanEngine.h"
 
@@ -23,10 +30,15 @@ namespace zentrel::cli {
 
 namespace {
 
+namespace fs = std::filesystem;
+using Format = CheckOptions::Format;
+
 std::atomic<bool>* g_abortFlag = nullptr;
+volatile std::sig_atomic_t g_interrupted = 0;
 
 /// The first Ctrl-C stops the run as the Stop button does; a second one ends the program.
 extern "C" void StopOnInterrupt(int) {
+    g_interrupted = 1;
     if (g_abortFlag != nullptr) g_abortFlag->store(true);
     std::signal(SIGINT, SIG_DFL);
 }
@@ -43,17 +55,113 @@ int ExitStatus(const common::Program& program, scan::RunOutcome outcome) {
     return kExitFailed;
 }
 
+const char* OutcomeTitle(scan::RunOutcome outcome) {
+    switch (outcome) {
+        case scan::RunOutcome::Finished:
+            return "Finished";
+        case scan::RunOutcome::Aborted:
+            return "Aborted";
+        case scan::RunOutcome::Failed:
+            break;
+    }
+    return "Failed";
+}
+
+/// The rows of one display item on stdout: tab-separated, or CSV records with their header.
 void PrintRows(const common::Program& program, const CheckOptions& options, ConsoleView& view,
                scan::ScanEngine& engine) {
     const auto shown =
         results::DisplayList(program, *options.list, options.mask, options.sort, view, engine);
     if (!shown) return;
+    const bool pairs = shown->headers.size() == 2;
+    if (options.format == Format::Csv) {
+        if (pairs) {
+            results::WriteCsvRecord(std::cout, {shown->headers[0], shown->headers[1]});
+        } else {
+            results::WriteCsvRecord(std::cout, {shown->headers[0]});
+        }
+    }
     for (const auto& row : shown->rows) {
+        if (options.format == Format::Csv) {
+            if (pairs) {
+                results::WriteCsvRecord(std::cout, {row[0], row[1]});
+            } else {
+                results::WriteCsvRecord(std::cout, {row[0]});
+            }
+            continue;
+        }
         std::cout << row[0];
-        if (shown->headers.size() == 2) std::cout << '\t' << row[1];
+        if (pairs) std::cout << '\t' << row[1];
         std::cout << '\n';
     }
     if (!options.quiet) std::cerr << shown->caption << '\n';
+}
+
+void WriteResults(std::ostream& out, const common::Program& program, Format format,
+                  scan::RunOutcome outcome, const ConsoleView& view) {
+    switch (format) {
+        case Format::Json:
+            out << JsonResults(program, outcome, view.Messages());
+            break;
+        case Format::Html:
+            results::WriteHtmlReport(out, program, view.Messages(), scan::OutcomeName(outcome));
+            break;
+        case Format::Text:
+        case Format::Csv:
+            out << results::ReportText(program);
+            break;
+    }
+}
+
+void RequireWritten(const std::ofstream& file, const fs::path& path) {
+    if (!file) {
+        throw common::RunError(common::errors::kFileIo,
+                               path.string() + ": " + std::strerror(errno));
+    }
+}
+
+/// --report FILE, or for csv a folder with one file per list.
+void WriteReportFile(const fs::path& path, const common::Program& program, Format format,
+                     scan::RunOutcome outcome, const ConsoleView& view) {
+    if (format != Format::Csv) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        RequireWritten(file, path);
+        WriteResults(file, program, format, outcome, view);
+        file.close();
+        RequireWritten(file, path);
+        return;
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    for (const results::ResultList& list : results::kResultLists) {
+        const fs::path file = path / (std::string(list.name) + ".csv");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        RequireWritten(out, file);
+        results::WriteCsvList(out, program, list);
+        out.close();
+        RequireWritten(out, file);
+    }
+}
+
+/// The last line on stderr after a run that did not finish: why.
+void PrintStopReason(const common::Program& program, scan::RunOutcome outcome,
+                     const ConsoleView& view, const scan::ScanEngine& engine) {
+    if (engine.HitListMaximum()) {
+        const std::int64_t maximum = program.options.LIST_MAXIMUM;
+        PrintError("the run stopped because a result list reached the list maximum of " +
+                   std::to_string(maximum) + " entries; raise it with --set LIST_MAXIMUM=" +
+                   std::to_string(std::min<std::int64_t>(maximum * 4, INT32_MAX)));
+        return;
+    }
+    std::string reason;
+    if (outcome == scan::RunOutcome::Failed) {
+        reason = view.Messages().empty() ? "" : view.Messages().back();
+    } else if (g_interrupted != 0) {
+        reason = "interrupted";
+    } else {
+        reason = view.StopReason();
+    }
+    PrintError(std::string(scan::OutcomeName(outcome)) + ": " + reason);
 }
 
 }  // namespace
@@ -72,8 +180,12 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     if (program.profile.START_PATH.empty()) {
         throw UsageError("no start page: give START_PATH, --profile or --set START_PATH=...");
     }
+    if (const auto problem = ResolveStartPage(program)) {
+        PrintError("cannot read the start page: " + *problem);
+        return kExitAborted;
+    }
 
-    ConsoleView view(options.quiet, ::isatty(STDERR_FILENO) == 1);
+    ConsoleView view(program, {options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1});
     platform::CurlFtp ftp;
     platform::CurlHttp http;
     platform::SilentSoundPlayer sound;
@@ -84,31 +196,29 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     const scan::RunOutcome outcome = engine.HostHandler();
     std::signal(SIGINT, SIG_DFL);
     g_abortFlag = nullptr;
+    view.Finish(OutcomeTitle(outcome));
 
     if (options.trace) engine.SaveTrace(*options.trace);
     int status = ExitStatus(program, outcome);
-    if (options.report && *options.report != "-") {
+    const bool reportFile = options.report && *options.report != "-";
+    if (reportFile) {
         try {
-            results::WriteReport(program, *options.report);
+            WriteReportFile(*options.report, program, options.format, outcome, view);
         } catch (const common::RunError& error) {
             PrintError("cannot write the report: " + error.Description());
             status = kExitFailed;
         }
     }
-    if (options.format == CheckOptions::Format::Json) {
-        std::cout << JsonResults(program, outcome, view.Messages());
-    } else if (options.list) {
-        PrintRows(program, options, view, engine);
-    } else if (!options.report || *options.report == "-") {
-        std::cout << results::ReportText(program);
+    // A run that did not finish has no results to offer on stdout.
+    if (outcome == scan::RunOutcome::Finished) {
+        if (options.list) {
+            PrintRows(program, options, view, engine);
+        } else if (!reportFile) {
+            WriteResults(std::cout, program, options.format, outcome, view);
+        }
     }
     std::cout.flush();
-    if (engine.HitListMaximum()) {
-        const std::int64_t maximum = program.options.LIST_MAXIMUM;
-        PrintError("the run stopped because a result list reached the list maximum of " +
-                   std::to_string(maximum) + " entries; raise it with --set LIST_MAXIMUM=" +
-                   std::to_string(std::min<std::int64_t>(maximum * 4, INT32_MAX)));
-    }
+    if (outcome != scan::RunOutcome::Finished) PrintStopReason(program, outcome, view, engine);
     return status;
 }
 

@@ -22,6 +22,7 @@ enum Option {
     kMask,
     kSort,
     kQuiet,
+    kVerbose,
     kTrace,
     kHelp
 };
@@ -34,6 +35,15 @@ std::string RequireItem(const char* option, const std::string& text,
     for (std::string_view item : items) choices += "\n  " + std::string(item);
     throw UsageError(std::string("unknown ") + option + " item \"" + text +
                      "\"; one of:" + choices);
+}
+
+CheckOptions::Format ParseFormat(const std::string& value) {
+    using Format = CheckOptions::Format;
+    if (value == "text") return Format::Text;
+    if (value == "json") return Format::Json;
+    if (value == "html") return Format::Html;
+    if (value == "csv") return Format::Csv;
+    throw UsageError("--format must be text, json, html or csv, got \"" + value + "\"");
 }
 
 }  // namespace
@@ -49,14 +59,22 @@ const char* CheckHelp() {
            "  --set KEY=VALUE       set a profile or settings key (MAX_LEVELS=2, CHECK_DUPES=1,\n"
            "                        HOST_NAME=..., LIST_MAXIMUM=N, ...); may be repeated\n"
            "  --password-stdin      read the FTP password from the first line of stdin\n"
-           "  --report FILE|-       write the report to FILE (default: stdout)\n"
-           "  --format text|json    text report (default) or one JSON object on stdout\n"
+           "  --report FILE|-       write the report to FILE (default: stdout); for csv a\n"
+           "                        folder that gets one file per list\n"
+           "  --format FORMAT       text (default), json, html (one self-contained page)\n"
+           "                        or csv\n"
            "  --list ITEM           print the rows of one display item instead of the report\n"
+           "                        (tab-separated, or CSV records with --format csv)\n"
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
            "  --sort SORT           None, Name or Path for --list (default None)\n"
            "  --trace FILE          save the host trace to FILE\n"
-           "  --quiet               do not print run messages\n"
+           "  --quiet               print nothing but errors\n"
+           "  --verbose             print the run messages on a terminal too\n"
            "  --help                show this help\n"
+           "\n"
+           "On a terminal a progress line is shown on stderr; elsewhere the run messages.\n"
+           "A summary line ends the run. An aborted or failed run writes no report unless\n"
+           "--report names a file; its reason is the last line on stderr.\n"
            "\n"
            "Exit status: 0 no invalid references, 1 invalid references found, 2 aborted,\n"
            "3 failed, 64 usage error.\n";
@@ -73,6 +91,7 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                                          {"mask", required_argument, nullptr, kMask},
                                          {"sort", required_argument, nullptr, kSort},
                                          {"quiet", no_argument, nullptr, kQuiet},
+                                         {"verbose", no_argument, nullptr, kVerbose},
                                          {"trace", required_argument, nullptr, kTrace},
                                          {"help", no_argument, nullptr, kHelp},
                                          {nullptr, 0, nullptr, 0}};
@@ -105,11 +124,7 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                 options.report = value;
                 break;
             case kFormat:
-                if (value != "text" && value != "json") {
-                    throw UsageError("--format must be text or json, got \"" + value + "\"");
-                }
-                options.format =
-                    value == "json" ? CheckOptions::Format::Json : CheckOptions::Format::Text;
+                options.format = ParseFormat(value);
                 break;
             case kList:
                 options.list = RequireItem("--list", value, results::kDisplayItems);
@@ -124,6 +139,9 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                 break;
             case kQuiet:
                 options.quiet = true;
+                break;
+            case kVerbose:
+                options.verbose = true;
                 break;
             case kTrace:
                 options.trace = value;
@@ -148,12 +166,18 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
         throw UsageError("--mask and --sort apply to --list only");
     }
     const bool reportToStdout = !options.report || *options.report == "-";
-    if (options.list && options.format == CheckOptions::Format::Json) {
-        throw UsageError("--list and --format json cannot be used together");
+    using Format = CheckOptions::Format;
+    if (options.list && options.format != Format::Text && options.format != Format::Csv) {
+        throw UsageError("--list prints rows as text or csv only");
     }
-    if (options.report && reportToStdout &&
-        (options.list || options.format == CheckOptions::Format::Json)) {
-        throw UsageError("--report - would mix the report into the other output on stdout");
+    if (options.list && options.report && reportToStdout) {
+        throw UsageError("--report - would mix the report into the rows on stdout");
+    }
+    if (options.format == Format::Csv && !options.list && reportToStdout) {
+        throw UsageError("--format csv needs --list ITEM, or --report FOLDER for every list");
+    }
+    if (options.quiet && options.verbose) {
+        throw UsageError("--quiet and --verbose cannot be used together");
     }
     return options;
 }

@@ -9,7 +9,7 @@ namespace zentrel::cli {
 
 /// The command line of "zentrel-cli check".
 struct CheckOptions {
-    enum class Format { Text, Json };
+    enum class Format { Text, Json, Html, Csv };
 
     std::optional<std::string> startPath;
     std::optional<std::string> profile;
@@ -17,7 +17,7 @@ struct CheckOptions {
     /// --set KEY=VALUE, in command-line order.
     std::vector<std::pair<std::string, std::string>> sets;
     bool passwordStdin = false;
-    /// --report FILE, or "-" for stdout.
+    /// --report FILE (a folder for --format csv), or "-" for stdout.
     std::optional<std::string> report;
     Format format = Format::Text;
     /// --list ITEM with its mask and sort item texts.
@@ -25,6 +25,7 @@ struct CheckOptions {
     std::string mask = "All Files";
     std::string sort = "None";
     bool quiet = false;
+    bool verbose = false;
     std::optional<std::string> trace;
     bool help = false;
 };

@@ -4,31 +4,60 @@
 #include <string>
 #include <vector>
 
+#include "KnownPages.h"
+#include "common/Program.h"
 #include "platform/RunView.h"
 
 namespace zentrel::cli {
 
-/// The run's view on a console: run messages to stderr as they are posted (unless quiet) and,
-/// on a terminal, a one-line progress display. Keeps every posted message for the JSON output.
+/// How much of a run the console shows.
+struct ConsoleMode {
+    /// Nothing but errors on stderr.
+    bool quiet = false;
+    /// Run messages on a terminal too.
+    bool verbose = false;
+    /// stderr is a terminal: one progress line, redrawn in place.
+    bool terminal = false;
+};
+
+/// The run's view on a console. On a terminal: one progress line on stderr (phase,
+/// directories, pages scanned of pages known, references, invalid so far, elapsed time) and
+/// the run messages only when verbose; elsewhere the messages as they are posted. Keeps every
+/// posted message for the exports, and why a stopped run stopped.
 class ConsoleView : public platform::QuietRunView {
 public:
-    ConsoleView(bool quiet, bool terminal);
+    ConsoleView(const common::Program& program, ConsoleMode mode);
 
     void MessagePosted(const std::string& text) override;
     void InitializeThinking(const std::string& caption) override;
     void UpdateThinking(int value, int maximum) override;
     void RemoveThinking() override;
+    void ProgressChanged(const platform::RunProgress& progress) override;
 
+    /// Clears the progress line and, unless quiet, prints the summary line of the run.
+    void Finish(const char* outcome);
     const std::vector<std::string>& Messages() const { return m_messages; }
+    /// The last message posted before the run was seen stopping, e.g. "Unable to read start
+    /// file"; empty when the run was never stopped.
+    const std::string& StopReason() const { return m_stopReason; }
 
 private:
-    void ClearProgressLine();
+    void Draw(bool force);
+    void ClearLine();
+    double Seconds() const;
 
-    bool m_quiet;
-    bool m_terminal;
+    const common::Program& m_program;
+    ConsoleMode m_mode;
+    KnownPages m_knownPages;
     std::vector<std::string> m_messages;
-    std::string m_caption;
+    std::string m_stopReason;
+    bool m_stopSeen = false;
+    platform::RunProgress m_progress;
+    std::string m_phase;
+    int m_value = 0;
+    int m_maximum = 0;
     bool m_lineShown = false;
+    std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;
 };
 

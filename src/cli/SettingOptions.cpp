@@ -27,12 +27,6 @@ void Apply(common::Program& program, const std::string& key, const std::string& 
     if (!problem.empty()) throw UsageError(problem);
 }
 
-/// A plain relative path of a local run is taken from the working directory.
-std::string LocalStartPath(const std::string& path) {
-    if (path.empty() || path.find('\\') != std::string::npos || path.front() == '/') return path;
-    return fs::absolute(path).lexically_normal().string();
-}
-
 }  // namespace
 
 void ApplySettingOptions(common::Program& program, const CheckOptions& options,
@@ -46,9 +40,6 @@ void ApplySettingOptions(common::Program& program, const CheckOptions& options,
     }
     if (options.startPath) Apply(program, "START_PATH", *options.startPath);
     for (const auto& [key, value] : options.sets) Apply(program, key, value);
-    if (program.profile.HOST_NAME.empty()) {
-        program.profile.START_PATH = LocalStartPath(program.profile.START_PATH);
-    }
     if (options.passwordStdin) {
         std::string password;
         if (!std::getline(passwordInput, password)) {

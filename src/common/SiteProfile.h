@@ -26,6 +26,11 @@ struct SiteProfile {
     std::int16_t UPPER_LEVELS = 0;
     std::int16_t ROOT_LEVEL = 0;
     std::string HOST_ALIAS;
+
+    /// Local mode: the start path holds a "\\", or there is no host (a native path).
+    bool LocalMode() const {
+        return START_PATH.find('\\') != std::string::npos || HOST_NAME.empty();
+    }
 };
 
 }  // namespace zentrel::common

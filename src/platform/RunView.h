@@ -1,8 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace zentrel::platform {
+
+/// Where the directory scan and the crawl of a run stand.
+struct RunProgress {
+    /// "Listing Directories" or "Scanning Pages".
+    const char* phase = "";
+    std::size_t directoriesListed = 0;
+    /// Pages the crawl has come to: scanned, skipped or found invalid.
+    std::size_t pagesReached = 0;
+    std::size_t pagesScanned = 0;
+};
 
 /// The progress dialog frmThinking.
 class ProgressView {
@@ -35,6 +46,9 @@ public:
     virtual void ClearFrameCaption() = 0;
     /// Rebuild the result view for the current selections (finished run).
     virtual void DisplayList() = 0;
+    /// A directory was listed or a page or stylesheet examined; for views that show counts.
+    /// Every entry filed reaches ReferenceList before the next call.
+    virtual void ProgressChanged(const RunProgress&) {}
 };
 
 /// A view that shows nothing: a base for views that only care about some of the calls.

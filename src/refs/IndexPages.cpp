@@ -1,13 +1,20 @@
+#include "IndexPages.h"
+
 #include "ReferenceExtractor.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
 
-namespace {
-
-constexpr const char* kIndexPages[] = {"index.html", "index.htm", "default.html", "default.htm"};
-
-}  // namespace
+std::optional<std::string> ChooseIndexPage(const std::vector<std::string>& fileNames,
+                                           bool ignoreCase) {
+    const common::PathKeyRules same{ignoreCase};
+    for (const char* page : kIndexPages) {
+        for (const std::string& name : fileNames) {
+            if (same(name, page)) return name;
+        }
+    }
+    return std::nullopt;
+}
 
 void ReferenceExtractor::DirectoryScanDone() {
     const bool ignoreCase = m_program.options.IGNORECASE == 1;

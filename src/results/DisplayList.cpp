@@ -1,11 +1,11 @@
 #include "DisplayList.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 
 #include "DisplayItems.h"
 #include "MaskFilter.h"
+#include "ResultLists.h"
 #include "VeryQuickSort.h"
 #include "common/PathHelpers.h"
 #include "refs/PathParser.h"
@@ -126,18 +126,6 @@ void BuildSortedPairList(FillContext& ctx, const StringList& from, const StringL
     }
 }
 
-std::string CountCaption(const std::string& prefix, std::size_t rows, const std::string& suffix) {
-    return prefix + std::to_string(rows) + suffix;
-}
-
-/// " Files)" or, with statistics, " Files In " bytes " Bytes)".
-std::string FilesSuffix(const common::Program& program, double bytes) {
-    if (program.profile.GET_STATS != 0 && program.state.HaveStats) {
-        return " Files In " + FormatByteTotal(bytes) + " Bytes)";
-    }
-    return " Files)";
-}
-
 }  // namespace
 
 std::optional<DisplayResult> DisplayList(const common::Program& program,
@@ -160,11 +148,10 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
 
     if (displayText == kDisplayItems[0]) {
         oneColumn(program.DirectoryList, "Directories", false);
-        result.caption = CountCaption("Host Directory Listing (", result.rows.size(), " Entries)");
+        result.caption = ListCaption(program, kResultLists[0], result.rows.size());
     } else if (displayText == kDisplayItems[1]) {
         oneColumn(program.FileList, "Files", true);
-        result.caption = CountCaption("Host File Listing (", result.rows.size(),
-                                      FilesSuffix(program, program.state.TotalFileBytes));
+        result.caption = ListCaption(program, kResultLists[1], result.rows.size());
     } else if (displayText == kDisplayItems[2]) {
         result.headers = {"Referenced In", "Reference"};
         if (sorted) {
@@ -172,41 +159,26 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
         } else {
             BuildPairList(ctx, program.ReferenceListFrom, program.ReferenceList);
         }
-        result.caption = CountCaption("Host References (", result.rows.size(), " Files)");
+        result.caption = ListCaption(program, kResultLists[2], result.rows.size());
     } else if (displayText == kDisplayItems[3]) {
         oneColumn(program.UnusedList, "Unused Files", true);
-        result.caption = CountCaption("Unused Host Files (", result.rows.size(),
-                                      FilesSuffix(program, program.state.TotalUnusedBytes));
+        result.caption = ListCaption(program, kResultLists[3], result.rows.size());
     } else if (displayText == kDisplayItems[4]) {
         result.headers = {"Referenced in", "Reference"};
         BuildPairList(ctx, program.InvalidReferencesFrom, program.InvalidReferences);
-        result.caption = CountCaption("Invalid References (", result.rows.size(), " Files)");
+        result.caption = ListCaption(program, kResultLists[4], result.rows.size());
     } else if (displayText == kDisplayItems[5]) {
         result.headers = {"Referenced in", "Reference"};
         BuildPairList(ctx, program.IgnoredReferencesFrom, program.IgnoredReferences);
-        result.caption = CountCaption("Ignored References (", result.rows.size(), " Files)");
+        result.caption = ListCaption(program, kResultLists[5], result.rows.size());
     } else if (displayText == kDisplayItems[6]) {
         result.headers = {"Duplicate Files"};
         BuildList(ctx, program.DuplicateList, true);
-        result.caption = CountCaption("Duplicate File Listing (", result.rows.size(), " Entries)");
+        result.caption = ListCaption(program, kResultLists[6], result.rows.size());
     } else {
         return std::nullopt;
     }
     return result;
-}
-
-std::string FormatByteTotal(double bytes) {
-    const double rounded = std::round(bytes);
-    if (!(rounded >= 1)) return std::string();
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    const std::string digits = buffer;
-    std::string grouped;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-        grouped += digits[i];
-    }
-    return grouped;
 }
 
 }  // namespace zentrel::results

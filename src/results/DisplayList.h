@@ -8,6 +8,7 @@
 #include "common/Program.h"
 #include "platform/RunServices.h"
 #include "platform/RunView.h"
+#include "results/ResultLists.h"
 
 namespace zentrel::results {
 
@@ -30,9 +31,5 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
                                          const std::string& maskText, const std::string& sortText,
                                          platform::ProgressView& progress,
                                          platform::RunServices& services);
-
-/// A byte total in the pattern "###,###,###": digits grouped in threes by ",", no leading
-/// zeros, empty for zero.
-std::string FormatByteTotal(double bytes);
 
 }  // namespace zentrel::results

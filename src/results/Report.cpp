@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "DisplayList.h"
+#include "ResultLists.h"
 #include "common/RunError.h"
 #include "common/Version.h"
 
@@ -49,15 +49,6 @@ private:
     std::string m_text;
 };
 
-std::string FilesHeader(const common::Program& program, const std::string& prefix,
-                        std::size_t count, double bytes) {
-    std::string header = prefix + std::to_string(count);
-    if (program.profile.GET_STATS != 0 && program.state.HaveStats) {
-        return header + " Files In " + FormatByteTotal(bytes) + " Bytes)";
-    }
-    return header + " Files)";
-}
-
 common::RunError WriteFailure(const std::filesystem::path& path) {
     return common::RunError(common::errors::kFileIo,
                             std::string(std::strerror(errno)) + " (" + path.string() + ")");
@@ -80,8 +71,7 @@ std::string ReportText(const common::Program& program) {
         report.Entries(program.DirectoryList);
     }
     if (options.SAVE_FILE == 1) {
-        report.Title(FilesHeader(program, "Host File Listing (", program.FileList.Count(),
-                                 program.state.TotalFileBytes));
+        report.Title(ListCaption(program, kResultLists[1], program.FileList.Count()));
         report.Entries(program.FileList);
     }
     if (options.SAVE_REFERENCES == 1) {
@@ -97,8 +87,7 @@ std::string ReportText(const common::Program& program) {
         report.Pairs(program.IgnoredReferencesFrom, program.IgnoredReferences);
     }
     if (options.SAVE_UNUSED == 1) {
-        report.Title(FilesHeader(program, "Unused Host Files (", program.UnusedList.Count(),
-                                 program.state.TotalUnusedBytes));
+        report.Title(ListCaption(program, kResultLists[3], program.UnusedList.Count()));
         report.Entries(program.UnusedList);
     }
     if (options.SAVE_DUPLICATE == 1) {

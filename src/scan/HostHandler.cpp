@@ -23,6 +23,16 @@ void HostHandler::Message(const std::string& text) {
     m_context.messages.MessageHandler(false, text);
 }
 
+void HostHandler::ReportProgress(const char* phase) {
+    m_progress.phase = phase;
+    m_context.view.ProgressChanged(m_progress);
+}
+
+namespace {
+constexpr const char* kListingPhase = "Listing Directories";
+constexpr const char* kScanningPhase = "Scanning Pages";
+}  // namespace
+
 RunOutcome HostHandler::Run() {
     Prepare();
     RunOutcome outcome;
@@ -80,9 +90,7 @@ void HostHandler::ChooseMode() {
     m_parser.FileSpec(startPath);
     program.state.CurDir = m_parser.FilePath();
     program.state.CurTarget = m_parser.FileName();
-    // A native path with no host is a local folder as well.
-    m_context.messages.SetLocalMode(startPath.find('\\') != std::string::npos ||
-                                    program.profile.HOST_NAME.empty());
+    m_context.messages.SetLocalMode(program.profile.LocalMode());
     Message(program.state.LocalMode ? "Zentrel running in Local Mode"
                                     : "Zentrel running in Remote Mode");
     m_extractor.SetBaseURL();
@@ -120,6 +128,8 @@ void HostHandler::CheckStartFile() {
     m_parser.FileSpec(startPath);
     program.state.CurDir = m_parser.FilePath();
     m_directories.GetDirectory();
+    ++m_progress.directoriesListed;
+    ReportProgress(kListingPhase);
 }
 
 void HostHandler::ScanDirectories() {
@@ -137,6 +147,8 @@ void HostHandler::ScanDirectories() {
         state.CurDir = program.DirectoryList[i];
         if (maxLevels == 0 || state.StartLevel + Level(state.CurDir) < maxLevels) {
             m_directories.GetDirectory();
+            ++m_progress.directoriesListed;
+            ReportProgress(kListingPhase);
         }
     }
 }
@@ -164,7 +176,10 @@ void HostHandler::ScanStartPage() {
         m_context.SetStopped();
     } else if (answer == 0 && !m_context.Stopped()) {
         m_extractor.ParseFile();
+        ++m_progress.pagesScanned;
     }
+    ++m_progress.pagesReached;
+    ReportProgress(kScanningPhase);
 }
 
 void HostHandler::Crawl() {
@@ -188,9 +203,12 @@ void HostHandler::Crawl() {
             continue;
         }
         const int answer = m_retrieval.RetrieveFile(false);
+        // Answer 2: fetched before in this run, so not a page reached anew.
+        if (page && answer != 2) ++m_progress.pagesReached;
         if (answer == 0 && !m_context.Stopped()) {
             if (page) {
                 m_extractor.ParseFile();
+                ++m_progress.pagesScanned;
             } else {
                 m_extractor.ParseStyleSheet();
             }
@@ -205,9 +223,11 @@ void HostHandler::Crawl() {
                                                 "Invalid References From List");
             // The next entry moves into place and is examined next.
             walk.Drop();
-            continue;
+        } else {
+            walk.Keep();
         }
-        walk.Keep();
+        // After every scan, so a view can read what it filed before the walk moves it.
+        ReportProgress(kScanningPhase);
     }
 }
 

@@ -40,6 +40,7 @@ private:
     /// The depth of a directory in the test against MAX_LEVELS.
     int Level(const std::string& directory) const;
     void Message(const std::string& text);
+    void ReportProgress(const char* phase);
 
     RunContext& m_context;
     DirectoryScan& m_directories;
@@ -49,6 +50,7 @@ private:
     refs::PathParser m_parser;
     /// Slashes of the local start directory: local depths count from there.
     int m_localStartSlashes = 0;
+    platform::RunProgress m_progress;
 };
 
 }  // namespace zentrel::scan

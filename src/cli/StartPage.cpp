@@ -1,0 +1,105 @@
+#include "StartPage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "CliSupport.h"
+#include "common/PathHelpers.h"
+#include "refs/IndexPages.h"
+
+namespace zentrel::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string IndexPageNames() {
+    std::string names;
+    for (const char* page : refs::kIndexPages) names += std::string(names.empty() ? "" : ", ") + page;
+    return names;
+}
+
+/// The folder's index page, or why there is none.
+std::optional<std::string> IndexPageOf(const fs::path& folder, bool ignoreCase,
+                                       std::string& problem) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    if (error) {
+        problem = folder.string() + ": " + error.message();
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    auto page = refs::ChooseIndexPage(names, ignoreCase);
+    if (!page) problem = folder.string() + ": no index page (" + IndexPageNames() + ")";
+    return page;
+}
+
+}  // namespace
+
+std::string FileUrlPath(const std::string& text) {
+    if (common::UpperCase(text.substr(0, 7)) != "FILE://") return text;
+    std::string rest = text.substr(7);
+    const std::size_t slash = rest.find('/');
+    const std::string host = rest.substr(0, slash);
+    if (!host.empty() && common::UpperCase(host) != "LOCALHOST") {
+        throw UsageError("a file:// address on another host cannot be checked: " + text);
+    }
+    rest = slash == std::string::npos ? "/" : rest.substr(slash);
+    rest = rest.substr(0, rest.find_first_of("?#"));
+    return PercentDecoded(rest);
+}
+
+std::optional<std::string> ResolveStartPage(common::Program& program) {
+    std::string& startPath = program.profile.START_PATH;
+    startPath = FileUrlPath(startPath);
+    if (!program.profile.LocalMode()) return std::nullopt;
+    const bool backslashForm = startPath.find('\\') != std::string::npos;
+    fs::path path = fs::path(common::ToSlashes(startPath));
+    if (!backslashForm) path = fs::absolute(path).lexically_normal();
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        std::string problem;
+        const auto page = IndexPageOf(path, program.options.IGNORECASE == 1, problem);
+        if (!page) return problem;
+        path /= *page;
+        startPath = backslashForm ? common::ToBackslashes(path.string()) : path.string();
+    } else if (!backslashForm) {
+        startPath = path.string();
+    }
+    // The run reads the page itself; this only gives the reason a run would not.
+    std::ifstream page(path, std::ios::binary);
+    if (!page) return path.string() + ": " + std::strerror(errno);
+    if (!fs::is_regular_file(path, error)) return path.string() + ": not a file";
+    return std::nullopt;
+}
+
+}  // namespace zentrel::cli
