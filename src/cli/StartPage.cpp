@@ -41,7 +41,8 @@ std::string PercentDecoded(const std::string& text) {
 
 std::string IndexPageNames() {
     std::string names;
-    for (const char* page : refs::kIndexPages) names += std::string(names.empty() ? "" : ", ") + page;
+    for (const char* page : refs::kIndexPages)
+        names += std::string(names.empty() ? "" : ", ") + page;
     return names;
 }
 

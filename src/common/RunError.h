@@ -9,7 +9,9 @@ namespace zentrel::common {
 class RunError : public std::runtime_error {
 public:
     RunError(long number, std::string description)
-        : std::runtime_error(description), m_number(number), m_description(std::move(description)) {}
+        : std::runtime_error(description),
+          m_number(number),
+          m_description(std::move(description)) {}
     long Number() const { return m_number; }
     const std::string& Description() const { return m_description; }
 

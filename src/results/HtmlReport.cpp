@@ -67,8 +67,7 @@ void Cell(std::ostream& out, const char* tag, const std::string& text) {
     out << '<' << tag << '>' << HtmlText(text) << "</" << tag << '>';
 }
 
-void WriteSettings(std::ostream& out, const common::Program& program,
-                   std::string_view outcome) {
+void WriteSettings(std::ostream& out, const common::Program& program, std::string_view outcome) {
     out << "<h2>Settings</h2>\n<table id=\"settings\">\n<tr>";
     Cell(out, "th", "Outcome");
     Cell(out, "td", std::string(outcome));
@@ -156,8 +155,7 @@ std::string HtmlText(const std::string& text) {
 
 void WriteHtmlReport(std::ostream& out, const common::Program& program,
                      const std::vector<std::string>& messages, std::string_view outcome) {
-    const std::string title = std::string(common::kAppTitle) + " Version " +
-                              common::kVersionText;
+    const std::string title = std::string(common::kAppTitle) + " Version " + common::kVersionText;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
         << HtmlText(title + ": " + program.profile.START_PATH) << "</title>\n"
         << kStyle << "</head>\n<body>\n";

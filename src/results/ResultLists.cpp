@@ -5,8 +5,7 @@
 
 namespace zentrel::results {
 
-std::string ListCaption(const common::Program& program, const ResultList& list,
-                        std::size_t count) {
+std::string ListCaption(const common::Program& program, const ResultList& list, std::size_t count) {
     std::string caption = std::string(list.captionPrefix) + std::to_string(count);
     if (list.bytes != nullptr && program.profile.GET_STATS != 0 && program.state.HaveStats) {
         return caption + " Files In " + FormatByteTotal(program.state.*list.bytes) + " Bytes)";

@@ -15,6 +15,12 @@ namespace zentrel::e2e {
 
 namespace fs = std::filesystem;
 
+/// The last line of text (without its line end).
+inline std::string LastLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text.substr(text.find_last_of('\n') + 1);
+}
+
 inline std::string Read(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -42,6 +48,11 @@ protected:
     ProcessResult Run(std::vector<std::string> args, const std::string& input = "") {
         args.insert(args.begin(), {"--home", home.string()});
         return RunProcess(ZENTREL_CLI, args, input);
+    }
+    /// The same with stderr on a pseudo-terminal.
+    ProcessResult RunOnTerminal(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home.string()});
+        return RunProcess(ZENTREL_CLI, args, "", true);
     }
     std::string Page(const std::string& name) const { return (site / name).string(); }
 

@@ -9,8 +9,9 @@ using zentrel::testsupport::FtpServerOptions;
 
 class CliRemote : public Cli {
 protected:
-    std::vector<std::string> RemoteArgs(int port, const std::string& user) const {
-        return {"check",           "/index.html",
+    std::vector<std::string> RemoteArgs(int port, const std::string& user,
+                                        const std::string& start = "/index.html") const {
+        return {"check",           start,
                 "--set",           "HOST_NAME=127.0.0.1",
                 "--set",           "HOST_PORT=" + std::to_string(port),
                 "--set",           "USER_NAME=" + user,
@@ -47,6 +48,27 @@ TEST_F(CliRemote, WrongPasswordIsNotSuccess) {
     EXPECT_GE(r.status, 2) << r.err;
     EXPECT_LE(r.status, 3) << r.err;
     EXPECT_EQ(server.Logins(), 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(LastLine(r.err).rfind("zentrel-cli: ", 0), 0u) << r.err;
+}
+
+TEST_F(CliRemote, StoppedRunWritesNoReportAndEndsWithItsReason) {
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    const auto args = RemoteArgs(server.Port(), options.user, "/absent.html");
+    for (const std::string format : {"text", "json", "html"}) {
+        std::vector<std::string> withFormat = args;
+        withFormat.insert(withFormat.end(), {"--format", format});
+        const ProcessResult r = Run(withFormat, options.password + "\n");
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "") << format;
+        EXPECT_EQ(LastLine(r.err), "zentrel-cli: aborted: Unable to retrieve start file") << r.err;
+    }
+    std::vector<std::string> withReport = args;
+    withReport.insert(withReport.end(), {"--report", (root / "partial.txt").string()});
+    EXPECT_EQ(Run(withReport, options.password + "\n").status, 2);
+    EXPECT_EQ(Read(root / "partial.txt").rfind("Zentrel Version ", 0), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +23,20 @@ struct Pipe {
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input) {
+                         const std::string& input, bool stderrTerminal) {
     Pipe in, out, err;
+    if (stderrTerminal) {
+        // A terminal of 100 columns in place of the stderr pipe.
+        ::close(err.fd[0]);
+        ::close(err.fd[1]);
+        winsize size{};
+        size.ws_row = 24;
+        size.ws_col = 100;
+        if (::openpty(&err.fd[0], &err.fd[1], nullptr, nullptr, &size) != 0) {
+            throw std::runtime_error("openpty failed");
+        }
+        ::fcntl(err.fd[0], F_SETFD, FD_CLOEXEC);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -65,6 +78,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
             } else {
+                // A terminal reports EIO once the child has closed its side.
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
                 --open;

@@ -12,8 +12,9 @@ struct ProcessResult {
     std::string err;
 };
 
-/// Runs program with args, feeding input on stdin; waits for it to end.
+/// Runs program with args, feeding input on stdin; waits for it to end. With stderrTerminal
+/// the child's stderr is a pseudo-terminal (100 columns) and err holds what it wrote there.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "");
+                         const std::string& input = "", bool stderrTerminal = false);
 
 }  // namespace zentrel::e2e
