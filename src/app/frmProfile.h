@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <array>
-#include <cstdint>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "MessageBoxes.h"
+#include "ProfileForm.h"
 #include "common/Program.h"
 
 namespace zentrel::app {
@@ -37,19 +35,14 @@ public slots:
     void reject() override;
 
 private:
-    static constexpr std::size_t kTexts = 10;
-    static constexpr std::size_t kChecks = 9;
-    static constexpr std::size_t kNumbers = 4;
-    /// Every profile control's value at the last RememberFormValues.
-    struct Snapshot {
-        std::array<QString, kTexts> texts;
-        std::array<int, kChecks> checks{};
-    };
-
     void BuildControls();
     QString NameText() const;
     /// Sets the name box's text as the dialog does; the completion applies.
     void SetNameText(const QString& text);
+    /// Shows a name exactly, its list entry selected, without completing it into another.
+    void ShowExactName(const QString& name);
+    /// Backspace and Delete on the name box; true when the key is used up.
+    bool NameKey(int key);
     void NameChanged();
     void EndEditing();
     void LoadProfileList();
@@ -58,7 +51,8 @@ private:
     void ProfileToForm();
     void ClearProfileForm();
     void RememberFormValues();
-    Snapshot CurrentValues() const;
+    void BrowseStartPage();
+    void BrowseSiteFolder();
     bool Save();
     void Delete();
     void New();
@@ -69,13 +63,9 @@ private:
     HelpAccess& m_help;
     QtUserNotice m_notice;
     QComboBox* m_name = nullptr;
-    // Text boxes in snapshot order: HostName, UserName, StartPath, Account, Password,
-    // txtDepth, txtStartColumn, txtEndColumn, txtHostPort, HostAlias.
-    std::array<QLineEdit*, kTexts> m_texts{};
-    // chkGetStats, chkCheckDupes, chkIgnoreTopics, chkIgnore_CGI, chkCheck_URL, chkIgnoreValue,
-    // chkDisablePASV, chkUpperLevels, chkRootLevel.
-    std::array<QCheckBox*, kChecks> m_checks{};
-    Snapshot m_snapshot;
+    std::unique_ptr<ProfileForm> m_form;
+    /// Every profile control's value at the last RememberFormValues.
+    std::vector<QString> m_snapshot;
     bool m_suppressCompletion = false;
     bool m_canClose = false;
     bool m_editingEnds = false;

@@ -1,12 +1,10 @@
 #include "StartPage.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <vector>
 
 #include "CliSupport.h"
 #include "common/PathHelpers.h"
@@ -39,31 +37,6 @@ std::string PercentDecoded(const std::string& text) {
     return out;
 }
 
-std::string IndexPageNames() {
-    std::string names;
-    for (const char* page : refs::kIndexPages)
-        names += std::string(names.empty() ? "" : ", ") + page;
-    return names;
-}
-
-/// The folder's index page, or why there is none.
-std::optional<std::string> IndexPageOf(const fs::path& folder, bool ignoreCase,
-                                       std::string& problem) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
-    }
-    if (error) {
-        problem = folder.string() + ": " + error.message();
-        return std::nullopt;
-    }
-    std::sort(names.begin(), names.end());
-    auto page = refs::ChooseIndexPage(names, ignoreCase);
-    if (!page) problem = folder.string() + ": no index page (" + IndexPageNames() + ")";
-    return page;
-}
-
 }  // namespace
 
 std::string FileUrlPath(const std::string& text) {
@@ -89,7 +62,7 @@ std::optional<std::string> ResolveStartPage(common::Program& program) {
     std::error_code error;
     if (fs::is_directory(path, error)) {
         std::string problem;
-        const auto page = IndexPageOf(path, program.options.IGNORECASE == 1, problem);
+        const auto page = refs::FolderIndexPage(path, program.options.IGNORECASE == 1, problem);
         if (!page) return problem;
         path /= *page;
         startPath = backslashForm ? common::ToBackslashes(path.string()) : path.string();

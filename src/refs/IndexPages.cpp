@@ -1,5 +1,8 @@
 #include "IndexPages.h"
 
+#include <algorithm>
+#include <system_error>
+
 #include "ReferenceExtractor.h"
 #include "common/PathHelpers.h"
 
@@ -14,6 +17,28 @@ std::optional<std::string> ChooseIndexPage(const std::vector<std::string>& fileN
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, bool ignoreCase,
+                                           std::string& problem) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+    }
+    if (error) {
+        problem = folder.string() + ": " + error.message();
+        return std::nullopt;
+    }
+    std::sort(names.begin(), names.end());
+    auto page = ChooseIndexPage(names, ignoreCase);
+    if (!page) {
+        std::string known;
+        for (const char* name : kIndexPages) known += std::string(known.empty() ? "" : ", ") + name;
+        problem = folder.string() + ": no index page (" + known + ")";
+    }
+    return page;
 }
 
 void ReferenceExtractor::DirectoryScanDone() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,5 +17,10 @@ inline constexpr std::array<const char*, 4> kIndexPages = {"index.html", "index.
 /// says. nullopt when the folder holds none.
 std::optional<std::string> ChooseIndexPage(const std::vector<std::string>& fileNames,
                                            bool ignoreCase);
+
+/// The index page of a local folder, chosen among its files as above; nullopt with the reason
+/// ("folder: why") when it has none or cannot be listed.
+std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, bool ignoreCase,
+                                           std::string& problem);
 
 }  // namespace zentrel::refs

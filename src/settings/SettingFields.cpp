@@ -39,6 +39,13 @@ const std::vector<SettingField>& ProfileFields() {
     return fields;
 }
 
+const SettingField* ProfileField(std::string_view key) {
+    for (const SettingField& field : ProfileFields()) {
+        if (key == field.key) return &field;
+    }
+    return nullptr;
+}
+
 const std::vector<SettingField>& OptionFields() {
     static const std::vector<SettingField> fields = {
         {"SAVE_DIRECTORY", &ProgramOptions::SAVE_DIRECTORY},

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -45,6 +46,8 @@ struct SettingField {
 
 /// The nineteen records of a profile file, in file order (IGNORE_VALUE lives in the options).
 const std::vector<SettingField>& ProfileFields();
+/// The profile field of a key, or nullptr when the key is not one of the nineteen.
+const SettingField* ProfileField(std::string_view key);
 /// The settings that follow the version line of Zentrel.ini: SAVE_DIRECTORY to DEBUG, in order.
 const std::vector<SettingField>& OptionFields();
 

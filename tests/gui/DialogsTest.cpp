@@ -1,4 +1,5 @@
 // The profile dialog and the options dialog, driven as a user would.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -37,6 +38,11 @@ QLineEdit* NameBox(QWidget* dialog) { return Child<QComboBox>(dialog, "cmboProfi
 
 void Click(QWidget* dialog, const char* button) { Child<QPushButton>(dialog, button)->click(); }
 
+// Types text as the window system delivers it: to the window, which hands it to its focus widget.
+void Type(QWidget* window, const QString& text) {
+    for (const QChar c : text) QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -44,7 +50,9 @@ class DialogsTest : public QObject {
 private slots:
     void init();
     void profileCompletionAndBackspace();
-    void savingAPrefixNameShowsTheLongerProfile();
+    void reopeningShowsTheProfileThatRan();
+    void mnemonicsAndBrowse();
+    void savingAPrefixNameKeepsTheSavedProfile();
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
     void deleteAsksAndReportsMissingFile();
@@ -56,7 +64,12 @@ private:
     // A fresh program in a fresh data folder with the settings file written.
     std::unique_ptr<Fixture> m_fixture;
     std::unique_ptr<app::HelpAccess> m_help;
-    void SaveProfileFile(const std::string& name, const std::string& startPath);
+    void SaveProfileFile(const std::string& name, const std::string& startPath,
+                         const std::string& password = {});
+    std::string ProfileFile(const std::string& name) const {
+        return ReadFile(
+            QString::fromStdString(settings::ProfilePath(m_fixture->program, name).string()));
+    }
 };
 
 void DialogsTest::init() {
@@ -68,10 +81,12 @@ void DialogsTest::init() {
     settings::ReadConfigurations(m_fixture->program, messages, notice);
 }
 
-void DialogsTest::SaveProfileFile(const std::string& name, const std::string& startPath) {
+void DialogsTest::SaveProfileFile(const std::string& name, const std::string& startPath,
+                                  const std::string& password) {
     common::Program& p = m_fixture->program;
     p.profile = {};
     p.profile.START_PATH = startPath;
+    p.profile.USER_PASSWORD = password;
     p.profile.START_COL = 33;
     p.profile.END_COL = 43;
     p.profile.HOST_PORT = 21;
@@ -90,25 +105,35 @@ void DialogsTest::profileCompletionAndBackspace() {
         [&](QWidget* d) {
             QTest::qWait(50);  // let the dialog settle: focus selects the name box's text
             auto* combo = Child<QComboBox>(d, "cmboProfiles");
+            QCOMPARE(QApplication::focusWidget(), combo);
             for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
             QLineEdit* name = NameBox(d);
-            QTest::keyClick(name, 's');
+            Type(d, "s");
             // "s" completes to the first listed entry, the completed part selected.
             QCOMPARE(name->text(), items.front());
             QCOMPARE(name->selectedText(), items.front().mid(1));
             QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(),
                      QString("/srv/%1/index.html").arg(items.front()));
-            QTest::keyClicks(name, "ite");
+            Type(d, "ite");
             // An entry equal to the text is passed over: "site" completes to site2.
             QCOMPARE(name->text(), QString("site2"));
             QCOMPARE(name->selectedText(), QString("2"));
             QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/site2/index.html"));
             // Backspace removes only the selection and completes nothing.
-            QTest::keyClick(name, Qt::Key_Backspace);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             QCOMPARE(name->text(), QString("site"));
             QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site2/index.html"));
+            // Delete removes a selection the same way: "si" completes, Delete leaves "si".
+            QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+            Type(d, "si");
+            QCOMPARE(name->text(), QString("site"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_Delete);
+            QCOMPARE(name->text(), QString("si"));
+            Type(d, "te");
+            QCOMPARE(name->text(), QString("site2"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             // Backspace without a selection does its normal work, still without completion.
-            QTest::keyClick(name, Qt::Key_Backspace);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             QCOMPARE(name->text(), QString("sit"));
             Click(d, "cmdStart");
         },
@@ -118,7 +143,63 @@ void DialogsTest::profileCompletionAndBackspace() {
     QCOMPARE(m_fixture->program.state.ProfileName, std::string("sit"));
 }
 
-void DialogsTest::savingAPrefixNameShowsTheLongerProfile() {
+void DialogsTest::reopeningShowsTheProfileThatRan() {
+    SaveProfileFile("site", "/srv/site/index.html", "secret-of-site");
+    SaveProfileFile("site2", "/srv/site2/index.html", "secret-of-site2");
+    const std::string site = ProfileFile("site");
+    const std::string site2 = ProfileFile("site2");
+    m_fixture->program.state.ProfileName = "site";
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    for (int opening = 0; opening < 3; ++opening) {
+        WhenModal(
+            "QDialog",
+            [&](QWidget* d) {
+                QCOMPARE(NameBox(d)->text(), QString("site"));
+                QCOMPARE(Child<QComboBox>(d, "cmboProfiles")->currentText(), QString("site"));
+                QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site/index.html"));
+                QCOMPARE(Child<QLineEdit>(d, "Password")->text(), QString("secret-of-site"));
+                Click(d, "cmdSave");
+                // Enter presses the default button, Start.
+                QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+            },
+            "frmProfile");
+        dialog.Open();
+        QCOMPARE(m_fixture->program.state.ProfileName, std::string("site"));
+    }
+    // On disk: site.pro rewritten with its own values, site2.pro untouched.
+    QCOMPARE(ProfileFile("site"), site);
+    QCOMPARE(ProfileFile("site2"), site2);
+}
+
+void DialogsTest::mnemonicsAndBrowse() {
+    const QString site = m_fixture->CopyFixture("gui/site");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QStringList chosen;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            QTest::qWait(50);
+            QTest::keyClick(d->windowHandle(), Qt::Key_T, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(d, "StartPath"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_Z, Qt::AltModifier);
+            QTRY_VERIFY(Child<QCheckBox>(d, "chkGetStats")->isChecked());
+            ChooseFile(site + "/index.html");
+            d->findChild<QAction*>("mnuBrowsePage")->trigger();
+            chosen << Child<QLineEdit>(d, "StartPath")->text();
+            // A folder means its index page.
+            ChooseFile(site);
+            Child<QLineEdit>(d, "StartPath")->clear();
+            d->findChild<QAction*>("mnuBrowseFolder")->trigger();
+            chosen << Child<QLineEdit>(d, "StartPath")->text();
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    dialog.Open();
+    QCOMPARE(chosen, QStringList({site + "/index.html", site + "/index.html"}));
+}
+
+void DialogsTest::savingAPrefixNameKeepsTheSavedProfile() {
     SaveProfileFile("site2", "/srv/site2/index.html");
     app::frmProfile dialog(m_fixture->program, *m_help);
     WhenModal(
@@ -129,9 +210,10 @@ void DialogsTest::savingAPrefixNameShowsTheLongerProfile() {
             Child<QLineEdit>(d, "txtDepth")->setText("3");
             Child<QCheckBox>(d, "chkGetStats")->setChecked(true);
             Click(d, "cmdSave");
-            // The list now has site and site2; setting the name completes to site2.
-            QCOMPARE(NameBox(d)->text(), QString("site2"));
-            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site2/index.html"));
+            // The list now has site and site2; the saved name is not completed into site2.
+            QCOMPARE(NameBox(d)->text(), QString("site"));
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site/index.html"));
+            QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/site/index.html"));
             Click(d, "cmdCancel");
         },
         "frmProfile");
