@@ -1,28 +1,11 @@
 #include "ReferenceExtractor.h"
+#include "ReferencePath.h"
 #include "WorkFile.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
 
 namespace {
-
-/// Puts CurDir and CurTarget back as they were, however the map file's processing ends.
-class RunTargetRestore {
-public:
-    explicit RunTargetRestore(common::RunState& state)
-        : m_state(state), m_curDir(state.CurDir), m_curTarget(state.CurTarget) {}
-    ~RunTargetRestore() {
-        m_state.CurDir = std::move(m_curDir);
-        m_state.CurTarget = std::move(m_curTarget);
-    }
-    RunTargetRestore(const RunTargetRestore&) = delete;
-    RunTargetRestore& operator=(const RunTargetRestore&) = delete;
-
-private:
-    common::RunState& m_state;
-    std::string m_curDir;
-    std::string m_curTarget;
-};
 
 bool IsRegionLine(const std::string& line) {
     return common::StartsWith(line, "rect") || common::StartsWith(line, "circle") ||
@@ -31,42 +14,102 @@ bool IsRegionLine(const std::string& line) {
 
 }  // namespace
 
-void ReferenceExtractor::ProcessMapFile(const std::string& directory, const std::string& fileName) {
-    m_services.MessageHandler(false, "Parsing Map File " + directory + fileName);
-    common::RunState& state = m_program.state;
-    const RunTargetRestore restore(state);
-    const std::string mapPath = directory + fileName;
-    const std::string mapDirectory = directory;
-    state.CurTarget = mapPath;
-    state.CurDir = mapDirectory;
-    if (m_services.RetrieveFile(false) != 0 || state.AbortFlag) return;
+/// Ends the reading of every map, however it ends, with CurDir and CurTarget as they were
+/// before the first.
+class ReferenceExtractor::MapReadingEnd {
+public:
+    explicit MapReadingEnd(ReferenceExtractor& extractor) : m_extractor(extractor) {}
+    ~MapReadingEnd() {
+        auto& maps = m_extractor.m_maps;
+        if (!maps.empty()) {
+            m_extractor.m_program.state.CurDir = std::move(maps.front().returnDir);
+            m_extractor.m_program.state.CurTarget = std::move(maps.front().returnTarget);
+            maps.clear();
+        }
+        m_extractor.m_readingMaps = false;
+    }
+    MapReadingEnd(const MapReadingEnd&) = delete;
+    MapReadingEnd& operator=(const MapReadingEnd&) = delete;
 
-    // Lines end at CR LF, and also at a lone LF or CR.
-    const std::string text = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
+private:
+    ReferenceExtractor& m_extractor;
+};
+
+void ReferenceExtractor::ProcessMapFile(const std::string& directory, const std::string& fileName) {
+    common::RunState& state = m_program.state;
+    MapReading& added = m_maps.emplace_back();
+    added.directory = directory;
+    added.fileName = fileName;
+    added.returnDir = state.CurDir;
+    added.returnTarget = state.CurTarget;
+    // A map named by a map is read next by the loop below, before the rest of the map that
+    // names it: the order of a depth-first reading, without the depth on the stack.
+    if (m_readingMaps) return;
+    m_readingMaps = true;
+    const MapReadingEnd end(*this);
+    while (!m_maps.empty()) {
+        MapReading& map = m_maps.back();
+        if (!map.started && !StartMap(map)) {
+            FinishMap();
+            continue;
+        }
+        if (map.position >= map.text.size()) {
+            FinishMap();
+            continue;
+        }
+        // Lines end at CR LF, and also at a lone LF or CR.
+        const std::string& text = map.text;
+        std::size_t lineEnd = text.find_first_of("\r\n", map.position);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        const std::string line = text.substr(map.position, lineEnd - map.position);
+        map.position = lineEnd + 1;
+        if (lineEnd + 1 < text.size() && text[lineEnd] == '\r' && text[lineEnd + 1] == '\n') {
+            ++map.position;
+        }
         if (IsRegionLine(line)) {
-            ParseMapEntry(mapDirectory, fileName, line);
-        } else {
+            // May add a map to m_maps: map is not used after this.
+            ParseMapEntry(map.directory, map.fileName, line);
+        } else if (Detailed()) {
             m_services.MessageHandler(true, "Ignoring Map File Line: " + line);
         }
-        start = end + 1;
-        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
     }
+}
+
+bool ReferenceExtractor::StartMap(MapReading& map) {
+    map.started = true;
+    m_services.MessageHandler(false, "Parsing Map File " + map.directory + map.fileName);
+    common::RunState& state = m_program.state;
+    state.CurTarget = map.directory + map.fileName;
+    state.CurDir = map.directory;
+    if (m_services.RetrieveFile(false) != 0 || state.AbortFlag) return false;
+    map.text = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
+    return true;
+}
+
+void ReferenceExtractor::FinishMap() {
+    MapReading& map = m_maps.back();
+    m_program.state.CurDir = std::move(map.returnDir);
+    m_program.state.CurTarget = std::move(map.returnTarget);
+    m_maps.pop_back();
 }
 
 void ReferenceExtractor::ParseMapEntry(const std::string&, const std::string&,
                                        const std::string& entry) {
-    m_services.MessageHandler(true, "Parse Map Line:" + entry);
+    if (Detailed()) m_services.MessageHandler(true, "Parse Map Line:" + entry);
     const std::size_t blank = entry.find(' ');
     if (blank == std::string::npos || blank + 1 >= entry.size()) return;
     const std::size_t end = entry.find(' ', blank + 1);
     const std::string address =
         entry.substr(blank + 1, end == std::string::npos ? std::string::npos : end - blank - 1);
     if (address.empty()) return;
+    // An address with a scheme or a host of its own is judged as written, as in a page;
+    // others are filed under the map's directory.
+    if (SchemeLength(address) > 0 || common::StartsWith(address, "//")) {
+        m_parser.FileSpec(address);
+        const std::string file = m_parser.FileName();
+        MakeAddition(m_parser.FilePath(), file, address);
+        return;
+    }
     MakeAddition({}, address, address);
 }
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/PathIndex.h"
 #include "common/Program.h"
 #include "platform/RunServices.h"
+#include "refs/PageEvent.h"
+#include "refs/PageReader.h"
 #include "refs/PathParser.h"
 
 namespace zentrel::refs {
@@ -22,12 +27,14 @@ public:
 
     /// Scans the whole work file as an HTML page.
     void ParseFile();
+    /// Reads page and files what it references, CurTarget being the referring page.
+    void ScanPage(std::string_view page);
+    /// Files the events of one page that a PageReader has read, in their order.
+    void FilePageEvents(const PageEvents& events);
+    /// The reader of pages for this run's settings (built on first use).
+    const PageReader& Reader();
     /// Scans the whole work file as a stylesheet (url(...) and @import targets).
     void ParseStyleSheet();
-    /// Handles the text of one tag without its angle brackets.
-    void CheckCommand(const std::string& command);
-    /// Takes the attribute value of the keyword at 1-based startPoint in command.
-    void ParseObject(std::size_t startPoint, const std::string& command);
     /// Classifies and files one reference.
     void MakeAddition(std::string targetDirectory, const std::string& targetFile,
                       const std::string& target);
@@ -42,8 +49,31 @@ public:
                        const std::string& entry);
 
 private:
-    /// Files target in the ignored lists, after posting message unless it is empty.
-    void FileIgnored(const std::string& target, const char* listName, const std::string& message);
+    /// One map file being read: where it is, how far its reading has got, and the CurDir and
+    /// CurTarget to put back when it is done.
+    struct MapReading {
+        std::string directory;
+        std::string fileName;
+        std::string returnDir;
+        std::string returnTarget;
+        bool started = false;
+        std::string text;
+        std::size_t position = 0;
+    };
+    class MapReadingEnd;
+
+    /// Announces and fetches a map file; false when it is not to be read.
+    bool StartMap(MapReading& map);
+    /// Ends the reading of the innermost map.
+    void FinishMap();
+    /// Splits an address found in a page or stylesheet and hands it to MakeAddition, after
+    /// resolving it against the page's base when it has one.
+    void FileValue(std::string_view value);
+    /// True when detail messages are written, so they are worth building.
+    bool Detailed() const { return m_program.options.DEBUG == 1; }
+    /// Files target in the ignored lists, after posting messagePrefix + target unless the
+    /// prefix is empty.
+    void FileIgnored(const std::string& target, const char* listName, const char* messagePrefix);
     /// Files entry in the reference lists unless this page has filed it before.
     void FileReference(const std::string& entry);
     /// Tests the size of the list just added to against the list maximum.
@@ -59,6 +89,13 @@ private:
     common::PathIndex m_files;
     common::PathIndex m_directories;
     PathParser m_parser;
+    std::optional<PageReader> m_reader;
+    PageEvents m_events;
+    /// The directory part of the base of the page being filed; empty without one.
+    std::string m_base;
+    /// The map files being read, innermost last.
+    std::vector<MapReading> m_maps;
+    bool m_readingMaps = false;
     mutable std::string m_startDirectory;
     mutable std::string m_startDirectoryFor;
     mutable bool m_startDirectoryLocal = false;

@@ -17,13 +17,21 @@ int HexValue(char c) {
     return -1;
 }
 
+/// Length of the scheme and host at the start of an address ("http://host", "//host"), or 0.
+std::size_t AuthorityLength(std::string_view address) {
+    const std::size_t scheme = SchemeLength(address);
+    if (address.compare(scheme, 2, "//") != 0) return 0;
+    const std::size_t slash = address.find('/', scheme + 2);
+    return slash == std::string_view::npos ? address.size() : slash;
+}
+
 bool HasDotSegment(const std::string& path) {
     return (!path.empty() && path[0] == '.') || path.find("/.") != std::string::npos;
 }
 
 }  // namespace
 
-std::size_t SchemeLength(const std::string& text) {
+std::size_t SchemeLength(std::string_view text) {
     if (text.empty() || !IsLetter(text[0])) return 0;
     std::size_t i = 1;
     while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '+' ||
@@ -54,6 +62,23 @@ std::string PercentDecode(const std::string& path) {
         }
     }
     return decoded;
+}
+
+std::string BaseDirectory(std::string_view base) {
+    base = base.substr(0, base.find_first_of("#?"));
+    const std::size_t authority = AuthorityLength(base);
+    if (authority > 0 && authority == base.size()) return std::string(base) + "/";
+    const std::size_t slash = base.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(base.substr(0, slash + 1));
+}
+
+std::string JoinBase(const std::string& baseDirectory, std::string_view value) {
+    if (value.empty() || value[0] == '#' || value.compare(0, 2, "//") == 0 ||
+        SchemeLength(value) > 0) {
+        return std::string(value);
+    }
+    if (value[0] == '/') return baseDirectory.substr(0, AuthorityLength(baseDirectory)) += value;
+    return baseDirectory + std::string(value);
 }
 
 std::string RemoveDotSegments(const std::string& path, bool dropAboveTop) {

@@ -24,8 +24,10 @@ ReferenceExtractor::ReferenceExtractor(common::Program& program, platform::RunSe
 void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::string& targetFile,
                                       const std::string& target) {
     common::RunState& state = m_program.state;
-    m_services.MessageHandler(true, "Target Dir: " + targetDirectory + " File:" + targetFile +
-                                        " Target: " + target + " CurDir:" + state.CurDir);
+    if (Detailed()) {
+        m_services.MessageHandler(true, "Target Dir: " + targetDirectory + " File:" + targetFile +
+                                            " Target: " + target + " CurDir:" + state.CurDir);
+    }
 
     // External references: a configured prefix in the directory part, else any URI scheme.
     const std::string upperDirectory = common::UpperCase(targetDirectory);
@@ -44,19 +46,22 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
         const std::string& alias = m_program.profile.HOST_ALIAS;
         const std::string prefix = common::UpperCase(scheme + "//" + alias + "/");
         if (alias.empty() || !common::StartsWith(upperDirectory, prefix)) {
-            FileIgnored(target, kPrefixListName, {});
+            FileIgnored(target, kPrefixListName, "");
             return;
         }
         targetDirectory.erase(0, prefix.size());
-        m_services.MessageHandler(true, "Alias Found. New target directory is " + targetDirectory);
+        if (Detailed()) {
+            m_services.MessageHandler(true,
+                                      "Alias Found. New target directory is " + targetDirectory);
+        }
         aliased = true;
     }
 
     if (m_program.profile.ROOT_LEVEL == 0 && common::StartsWith(targetDirectory, "/")) {
-        FileIgnored(target, kIgnoredListName, "Ignored because of leading /:" + target);
+        FileIgnored(target, kIgnoredListName, "Ignored because of leading /:");
         return;
     }
-    const std::string topicMessage = "Ignored because of leading #:" + target;
+    constexpr const char* topicMessage = "Ignored because of leading #:";
     if (common::StartsWith(targetFile, "#")) {
         FileIgnored(target, kIgnoredListName, topicMessage);
         return;
@@ -79,15 +84,19 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
         std::string resolved;
         if (ResolveUpperLevels(path, resolved)) {
             FileReference(IndexPage(resolved));
+            // A map reached through "../" is read like any other.
+            if (IsMapFile(file)) {
+                ProcessMapFile(resolved.substr(0, resolved.size() - file.size()), file);
+            }
         } else {
-            FileIgnored(target, kIgnoredListName, "Ignored because of leading ../:" + target);
+            FileIgnored(target, kIgnoredListName, "Ignored because of leading ../:");
         }
         return;
     }
     // Map addresses come whole, without a directory part: they are filed under the map's
     // directory as written, so a leading dot there hides nothing.
     if (!targetDirectory.empty() && common::StartsWith(directory, ".")) {
-        FileIgnored(target, kIgnoredListName, "Ignored because of leading .:" + target);
+        FileIgnored(target, kIgnoredListName, "Ignored because of leading .:");
         return;
     }
 
@@ -151,8 +160,10 @@ void ReferenceExtractor::SetBaseURL() {
 }
 
 void ReferenceExtractor::FileIgnored(const std::string& target, const char* listName,
-                                     const std::string& message) {
-    if (!message.empty()) m_services.MessageHandler(true, message);
+                                     const char* messagePrefix) {
+    if (*messagePrefix != '\0' && Detailed()) {
+        m_services.MessageHandler(true, messagePrefix + target);
+    }
     m_program.IgnoredReferences.Append(target);
     m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
     CheckListMaximum(m_program.IgnoredReferences.Count(), listName);

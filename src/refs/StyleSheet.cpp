@@ -7,7 +7,8 @@ namespace zentrel::refs {
 
 namespace {
 
-constexpr const char* kWhiteSpace = " \t\r\n\f";
+constexpr std::string_view kWhiteSpace = " \t\r\n\f";
+constexpr std::size_t kEnd = std::string_view::npos;
 
 bool IsNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -15,9 +16,9 @@ bool IsNameChar(char c) {
 }
 
 /// True when css holds word at position, compared without regard to ASCII case.
-bool HasWordAt(const std::string& css, std::size_t position, const char* word) {
-    for (std::size_t k = 0; word[k] != '\0'; ++k) {
-        if (position + k >= css.size()) return false;
+bool HasWordAt(std::string_view css, std::size_t position, std::string_view word) {
+    if (css.size() - position < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
         char c = css[position + k];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (c != word[k]) return false;
@@ -25,15 +26,20 @@ bool HasWordAt(const std::string& css, std::size_t position, const char* word) {
     return true;
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
-    if (first == std::string::npos) return {};
+    if (first == kEnd) return {};
     return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
+void Add(std::string_view target, std::vector<std::string_view>& targets) {
+    target = Trimmed(target);
+    if (!target.empty()) targets.push_back(target);
+}
+
 /// Position of the quote that closes the string opening at position (escapes honoured),
-/// or npos when the string is not closed.
-std::size_t StringClose(const std::string& css, std::size_t position) {
+/// or kEnd when the string is not closed.
+std::size_t StringClose(std::string_view css, std::size_t position) {
     const char quote = css[position];
     for (std::size_t i = position + 1; i < css.size(); ++i) {
         if (css[i] == '\\') {
@@ -42,66 +48,61 @@ std::size_t StringClose(const std::string& css, std::size_t position) {
             return i;
         }
     }
-    return std::string::npos;
+    return kEnd;
 }
 
 /// Adds the content of the string opening at position if it is closed; answers the position
 /// after it.
-std::size_t TakeString(const std::string& css, std::size_t position,
-                       std::vector<std::string>& targets) {
+std::size_t TakeString(std::string_view css, std::size_t position,
+                       std::vector<std::string_view>& targets) {
     const std::size_t close = StringClose(css, position);
-    if (close == std::string::npos) return css.size();
-    const std::string target = Trimmed(css.substr(position + 1, close - position - 1));
-    if (!target.empty()) targets.push_back(target);
+    if (close == kEnd) return css.size();
+    Add(css.substr(position + 1, close - position - 1), targets);
     return close + 1;
 }
 
 /// Reads url( ... ) whose "(" is just before position; answers the position after it.
-std::size_t TakeUrl(const std::string& css, std::size_t position,
-                    std::vector<std::string>& targets) {
+std::size_t TakeUrl(std::string_view css, std::size_t position,
+                    std::vector<std::string_view>& targets) {
     const std::size_t first = css.find_first_not_of(kWhiteSpace, position);
-    if (first == std::string::npos) return css.size();
+    if (first == kEnd) return css.size();
     if (css[first] == '"' || css[first] == '\'') return TakeString(css, first, targets);
     const std::size_t close = css.find(')', first);
-    if (close == std::string::npos) return css.size();
-    const std::string target = Trimmed(css.substr(first, close - first));
-    if (!target.empty()) targets.push_back(target);
+    if (close == kEnd) return css.size();
+    Add(css.substr(first, close - first), targets);
     return close + 1;
 }
 
 }  // namespace
 
-std::vector<std::string> StyleSheetTargets(const std::string& css) {
-    std::vector<std::string> targets;
+void StyleSheetTargets(std::string_view css, std::vector<std::string_view>& targets) {
     std::size_t i = 0;
     while (i < css.size()) {
         const char c = css[i];
         if (c == '/' && i + 1 < css.size() && css[i + 1] == '*') {
             const std::size_t close = css.find("*/", i + 2);
-            i = close == std::string::npos ? css.size() : close + 2;
+            i = close == kEnd ? css.size() : close + 2;
         } else if (c == '"' || c == '\'') {
             const std::size_t close = StringClose(css, i);
-            i = close == std::string::npos ? css.size() : close + 1;
-        } else if (HasWordAt(css, i, "url(") && (i == 0 || !IsNameChar(css[i - 1]))) {
+            i = close == kEnd ? css.size() : close + 1;
+        } else if ((c == 'u' || c == 'U') && HasWordAt(css, i, "url(") &&
+                   (i == 0 || !IsNameChar(css[i - 1]))) {
             i = TakeUrl(css, i + 4, targets);
-        } else if (HasWordAt(css, i, "@import")) {
+        } else if (c == '@' && HasWordAt(css, i, "@import")) {
             i = css.find_first_not_of(kWhiteSpace, i + 7);
-            if (i == std::string::npos) break;
+            if (i == kEnd) break;
             if (css[i] == '"' || css[i] == '\'') i = TakeString(css, i, targets);
         } else {
             ++i;
         }
     }
-    return targets;
 }
 
 void ReferenceExtractor::ParseStyleSheet() {
     const std::string css = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
-    for (const std::string& target : StyleSheetTargets(css)) {
-        m_parser.FileSpec(target);
-        const std::string file = m_parser.FileName();
-        MakeAddition(m_parser.FilePath(), file, target);
-    }
+    std::vector<std::string_view> targets;
+    StyleSheetTargets(css, targets);
+    for (const std::string_view target : targets) FileValue(target);
 }
 
 }  // namespace zentrel::refs

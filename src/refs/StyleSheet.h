@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentrel::refs {
 
-/// The targets of url(...) (quoted or not) and of @import "..." in a stylesheet, in text order.
-/// Comments and other strings are passed over.
-std::vector<std::string> StyleSheetTargets(const std::string& css);
+/// Appends to targets the targets of url(...) (quoted or not) and of @import "..." in a
+/// stylesheet, in text order, as views into css. Comments and other strings are passed over.
+void StyleSheetTargets(std::string_view css, std::vector<std::string_view>& targets);
 
 }  // namespace zentrel::refs

@@ -35,8 +35,9 @@ TEST(ImageMap, FilesTheRegionAddressesUnderTheMapFile) {
     EXPECT_EQ(world.Ignored(), Texts{"#top"});
     EXPECT_EQ(world.program.IgnoredReferencesFrom.Items(), Texts{"/www/img/nav.map"});
 
-    EXPECT_EQ(world.services.Messages(false), (Texts{"Parsing Map File /www/img/nav.map",
-                                                     "Parsing Map File /www/img/sub/inner.map"}));
+    EXPECT_EQ(world.services.Messages(false),
+              (Texts{"Parsing Map File /www/img/nav.map", "Parsing Map File /www/img/sub/inner.map",
+                     "Parsing Map File /www/img/nav.map"}));
     EXPECT_EQ(world.services.DetailsStartingWith("Ignoring Map File Line: "),
               (Texts{"Ignoring Map File Line: # navigation map",
                      "Ignoring Map File Line: RECT e.html 0,0 1,1",
@@ -51,7 +52,7 @@ TEST(ImageMap, FilesTheRegionAddressesUnderTheMapFile) {
                "Parse Map Line:rect sub/inner.map 0,0 1,1",
                "Parse Map Line:rect ../back.html 0,0 1,1", "Parse Map Line:poly inner.html 1,1",
                "Parse Map Line:circle ../nav.map 1,1,1"}));
-    // The chain ends: inner.map names nav.map through ../, which is not handed off.
+    // The chain ends: inner.map names nav.map through ../, which was fetched before.
     EXPECT_EQ(world.services.retrievals, (Texts{"/www/img/nav.map", "/www/img/sub/inner.map"}));
     EXPECT_EQ(world.program.state.CurDir, "/www/");
     EXPECT_EQ(world.program.state.CurTarget, "/www/index.html");
@@ -84,7 +85,8 @@ TEST(ImageMap, MapFetchedBeforeIsNotReadAgain) {
     world.File("img/nav.map");
     EXPECT_EQ(world.References().size(), count + 1);
     EXPECT_EQ(world.References().back(), "/www/img/nav.map");
-    EXPECT_EQ(world.services.Messages(false).size(), 4u);  // two maps, then two hand-offs
+    // Two maps and the hand-off back from inner.map, then two hand-offs.
+    EXPECT_EQ(world.services.Messages(false).size(), 5u);
     EXPECT_EQ(world.services.retrievals.size(), 2u);
 }
 
@@ -162,13 +164,66 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HandOffCase{"LowerCase", "x.map", "/www/sub/x.map"},
                       HandOffCase{"UpperCase", "m/X.MAP", "/www/sub/m/X.MAP"},
                       HandOffCase{"MixedCaseNot", "x.Map", ""},
-                      HandOffCase{"UpperLevelNot", "../x.map", ""},
+                      HandOffCase{"UpperLevel", "../x.map", "/www/x.map"},
                       HandOffCase{"WithQuery", "x.map?1,2", "/www/sub/x.map"},
                       HandOffCase{"Collapsed", "a/../x.map", "/www/sub/x.map"},
                       HandOffCase{"RootRelative", "/img/nav.map", "/www/img/nav.map", 1},
                       HandOffCase{"Alias", "http://www.site.com/img/nav.map", "/www/img/nav.map"},
                       HandOffCase{"TooShort", "map", ""}),
     [](const auto& info) { return info.param.name; });
+
+// Maps reached through "../" and map addresses that climb are read like any other; an address
+// with a scheme or a host of its own is judged as written.
+TEST(ImageMap, ClimbingMapsAndAddressesWithAHost) {
+    RefsWorld world;
+    world.ScanFrom("/www/sub/page.html");
+    world.program.profile.HOST_ALIAS = "www.a.example";
+    const std::filesystem::path one = world.folder / "one.map";
+    const std::filesystem::path two = world.folder / "two.map";
+    std::ofstream(one) << "rect ../n/two.map 0,0 1,1\r\n";
+    std::ofstream(two) << "rect http://www.a.example/d/p.html 0,0 1,1\r\n"
+                          "rect https://www.a.example/q.html\r\n"
+                          "rect //other.example/z.html\r\n"
+                          "rect HTTP://www.a.example/r.html\r\n";
+    world.services.hostFiles["/www/m/one.map"] = one;
+    world.services.hostFiles["/www/n/two.map"] = two;
+    world.File("../m/one.map");
+    EXPECT_EQ(world.References(), (Texts{"/www/m/one.map", "/www/n/two.map", "/www/d/p.html",
+                                         "/www/q.html", "/www/r.html"}));
+    EXPECT_EQ(world.program.ReferenceListFrom.Items(),
+              (Texts{"/www/sub/page.html", "/www/m/one.map", "/www/n/two.map", "/www/n/two.map",
+                     "/www/n/two.map"}));
+    EXPECT_EQ(world.Ignored(), Texts{"//other.example/z.html"});
+    EXPECT_EQ(world.program.state.CurDir, "/www/sub/");
+}
+
+// Each map names the next: read one after the other, in the order a nested reading files
+// them, with no depth on the stack.
+TEST(ImageMap, LongChainOfMaps) {
+    constexpr int kMaps = 6700;
+    RefsWorld world;
+    world.ScanFrom("/www/index.html");
+    for (int i = 0; i < kMaps; ++i) {
+        const std::filesystem::path map = world.folder / ("m" + std::to_string(i) + ".map");
+        std::ofstream out(map);
+        out << "rect a" << i << ".html\r\n";
+        if (i + 1 < kMaps) out << "rect m" << i + 1 << ".map\r\n";
+        out << "rect b" << i << ".html\r\n";
+        world.services.hostFiles["/www/m" + std::to_string(i) + ".map"] = map;
+    }
+    world.File("m0.map");
+    const Texts& references = world.References();
+    ASSERT_EQ(references.size(), 3u * kMaps);
+    EXPECT_EQ(references[0], "/www/m0.map");
+    EXPECT_EQ(references[1], "/www/a0.html");
+    EXPECT_EQ(references[2], "/www/m1.map");
+    EXPECT_EQ(references[3], "/www/a1.html");
+    // The inner maps end first, then each outer map's last line follows.
+    EXPECT_EQ(references[2 * kMaps], "/www/b" + std::to_string(kMaps - 1) + ".html");
+    EXPECT_EQ(references.back(), "/www/b0.html");
+    EXPECT_EQ(world.program.ReferenceListFrom.Items().back(), "/www/m0.map");
+    EXPECT_EQ(world.program.state.CurTarget, "/www/index.html");
+}
 
 }  // namespace
 }  // namespace zentrel::refs::test

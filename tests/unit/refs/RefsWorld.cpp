@@ -50,6 +50,7 @@ RefsWorld::RefsWorld() {
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
     folder = pattern;
     program.dataFolder = folder;
+    program.options.DEBUG = 1;  // detail messages are built only when they are written
     for (const char* keyword : {"SRC", "HREF", "BACKGROUND", "VALUE"}) {
         program.lstCheckCommand.Append(keyword);
     }

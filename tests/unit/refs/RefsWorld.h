@@ -52,6 +52,8 @@ struct RefsWorld {
     void WriteWorkFile(const std::string& bytes) const;
     /// Splits value as the tag scanner does and hands it to MakeAddition.
     void File(const std::string& value);
+    /// Reads page and files its references from the page being scanned.
+    void Scan(const std::string& page) { extractor.ScanPage(page); }
     /// Entries of ReferenceList / IgnoredReferences.
     const std::vector<std::string>& References() const { return program.ReferenceList.Items(); }
     const std::vector<std::string>& Ignored() const { return program.IgnoredReferences.Items(); }

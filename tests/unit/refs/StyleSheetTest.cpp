@@ -37,7 +37,11 @@ TEST(StyleSheet, Targets) {
         {"/* unclosed comment url(x.gif)", {}},
         {"a{content:\"\\\"url(x.gif)\"}", {}},
         {"", {}}};
-    for (const auto& [css, targets] : cases) EXPECT_EQ(StyleSheetTargets(css), targets) << css;
+    for (const auto& [css, targets] : cases) {
+        std::vector<std::string_view> found;
+        StyleSheetTargets(css, found);
+        EXPECT_EQ(Texts(found.begin(), found.end()), targets) << css;
+    }
 }
 
 }  // namespace

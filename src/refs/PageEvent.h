@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentrel::refs {
+
+/// What one event of a page stands for.
+enum class PageEventKind : std::uint8_t {
+    /// The text of a tag without its angle brackets (only when tag texts are asked for).
+    TagText,
+    /// An address from a reference attribute; a srcset gives one event per candidate.
+    Reference,
+    /// A url() or @import target of a style attribute or a style element.
+    StyleTarget,
+    /// The href of the page's first base element.
+    Base,
+    /// The address that a meta refresh leads to.
+    Refresh,
+};
+
+/// One finding of a page, in page order. The views point into the page bytes or into the
+/// decoded texts of the PageEvents that holds the event.
+struct PageEvent {
+    PageEventKind kind;
+    /// The tag's text without its angle brackets; empty for the contents of a style element.
+    std::string_view tag;
+    /// The element's name as written.
+    std::string_view element;
+    /// The attribute's name as written; empty for the contents of a style element.
+    std::string_view attribute;
+    /// The address, character references decoded and blanks trimmed (the tag text for
+    /// TagText).
+    std::string_view value;
+};
+
+/// The events of one page, with the texts that decoding made. Reused from page to page, so
+/// the common path allocates nothing once it has grown.
+class PageEvents {
+public:
+    const std::vector<PageEvent>& Events() const { return m_events; }
+    std::size_t Count() const { return m_events.size(); }
+    /// Forgets everything, keeping the room.
+    void Clear() {
+        m_events.clear();
+        m_decoded.clear();
+    }
+
+private:
+    friend class PageReader;
+    std::vector<PageEvent> m_events;
+    // A deque never moves its strings, so views into them stay valid as it grows.
+    std::deque<std::string> m_decoded;
+    std::vector<std::string_view> m_scratch;
+};
+
+}  // namespace zentrel::refs

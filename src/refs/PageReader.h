@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "common/PathIndex.h"
+#include "common/Program.h"
+#include "refs/PageEvent.h"
+
+namespace zentrel::refs {
+
+/// Reads an HTML page as a browser tokenizes it and yields, in page order, every address
+/// that it makes the browser load or link to. A pure pass over the bytes: it touches no
+/// program state and posts nothing, so pages can be read on any thread.
+class PageReader {
+public:
+    /// Reference attributes from the settings: the entries of lstCheckCommand (VALUE only when
+    /// IGNORE_VALUE is 0) and the address attributes of HTML; tag texts when DEBUG is 1.
+    explicit PageReader(const common::Program& program);
+    /// Reference attributes named (compared upper-cased, so a name with lower-case letters
+    /// never matches) beside the address attributes of HTML.
+    PageReader(const std::vector<std::string>& attributeNames, bool tagTexts);
+
+    /// Appends the events of page to events. The events point into page, which must outlive
+    /// them.
+    void Read(std::string_view page, PageEvents& events) const;
+
+    /// True when an attribute of this name carries a reference.
+    bool IsReferenceAttribute(std::string_view name) const;
+    /// True when TagText events are made.
+    bool TagTexts() const { return m_tagTexts; }
+
+private:
+    class Pass;
+
+    void AddName(const std::string& name);
+
+    std::unordered_set<std::string, common::PathKeyRules, common::PathKeyRules> m_names{
+        0, common::PathKeyRules{true}, common::PathKeyRules{true}};
+    // First bytes of the names, so most attributes are passed over without hashing.
+    std::array<bool, 256> m_firstBytes{};
+    bool m_tagTexts = false;
+};
+
+}  // namespace zentrel::refs

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "RefsWorld.h"
+#include "common/RunError.h"
+
+namespace zentrel::refs::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// ---- What a page files, scanned from /www/sub/page.html of a site that starts at /www/.
+
+struct PageCase {
+    const char* name;
+    std::string page;
+    Texts references;
+    Texts ignored;
+    std::string alias = {};
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class PageFiling : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageFiling, FilesTheseReferences) {
+    RefsWorld world;
+    world.program.profile.HOST_ALIAS = GetParam().alias;
+    world.Scan(GetParam().page);
+    EXPECT_EQ(world.References(), GetParam().references);
+    EXPECT_EQ(world.Ignored(), GetParam().ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageFiling,
+    ::testing::Values(
+        PageCase{"EntityInLink", "<a href=\"a&amp;b.html\">", {"/www/sub/a&b.html"}, {}},
+        PageCase{"PlainCommentAndScriptTextNotCounted",
+                 "<!-- <a href=\"old.html\"> --><script>h = '<a href=\"' + b + '\">';</script>",
+                 {},
+                 {}},
+        PageCase{"TopicHiddenAndAboveTheTopUnchanged",
+                 "<a href=\"#top\"><a href=\".hidden/a.html\"><a href=\"../../../up.html\">"
+                 "<a href=\"gone.html#part\">",
+                 {"/www/sub/gone.html"},
+                 {"#top", ".hidden/a.html", "../../../up.html"}},
+        PageCase{"MetaRefreshAndStyles",
+                 "<meta http-equiv=\"refresh\" content=\"5; url=next.html\">"
+                 "<style>@import url(print.css);</style><p style=\"background:url(bg.png)\">",
+                 {"/www/sub/next.html", "/www/sub/print.css", "/www/sub/bg.png"},
+                 {}},
+        // Later relative references follow the base; earlier ones and topics do not.
+        PageCase{
+            "RelativeBase",
+            "<a href=\"before.html\"><base href=\"docs/index.html?x#y\"><a href=\"after.html\">"
+            "<img srcset=\"i.png 2x\"><a href=\"#top\"><a href=\"mailto:me@example.com\">",
+            {"/www/sub/before.html", "/www/sub/docs/after.html", "/www/sub/docs/i.png"},
+            {"#top", "mailto:me@example.com"}},
+        PageCase{"BaseThatClimbs",
+                 "<base href=\"../other/\"><a href=\"o.html\">",
+                 {"/www/other/o.html"},
+                 {}},
+        PageCase{"BaseOnAnotherHost",
+                 "<base href=\"http://other.example/x/\"><a href=\"a.html\"><a href=\"/r.html\">",
+                 {},
+                 {"http://other.example/x/a.html", "http://other.example/r.html"}},
+        PageCase{"BaseOnTheAliasHost",
+                 "<base href=\"https://www.a.example/d/\"><a href=\"p.html\"><a href=\"/q.html\">",
+                 {"/www/d/p.html", "/www/q.html"},
+                 {},
+                 "www.a.example"},
+        PageCase{"BareHostBase",
+                 "<base href=\"http://www.a.example\"><a href=\"p.html\">",
+                 {"/www/p.html"},
+                 {},
+                 "www.a.example"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PageFiling, ValueFollowsIgnoreValue) {
+    for (const std::int16_t ignoreValue : {1, 0}) {
+        RefsWorld world;
+        world.program.options.IGNORE_VALUE = ignoreValue;
+        world.Scan("<input type=\"text\" value=\"go.html\">");
+        EXPECT_EQ(world.References(), ignoreValue ? Texts{} : Texts{"/www/sub/go.html"});
+    }
+}
+
+TEST(PageFiling, ConfiguredKeywordsMatchUpperCasedWholeNames) {
+    RefsWorld world;
+    world.program.lstCheckCommand.Append("DATA-ORIGINAL");
+    world.program.lstCheckCommand.Append("data-lazy");
+    world.Scan("<img data-original=\"o.jpg\" data-lazy=\"l.jpg\" data-original-set=\"s.jpg\">");
+    EXPECT_EQ(world.References(), Texts{"/www/sub/o.jpg"});
+}
+
+TEST(PageFiling, PostsDetailMessagesForTagsAndAttributes) {
+    RefsWorld world;
+    world.Scan("<p class=\"x\">\r\n<img\r\nsrc=\"a.gif\">");
+    Texts scannerMessages;
+    for (const auto& text : world.services.Messages(true)) {
+        if (text.rfind("Target Dir: ", 0) != 0) scannerMessages.push_back(text);
+    }
+    EXPECT_EQ(scannerMessages,
+              (Texts{"Check Command: p class=\"x\"", "Check Command: img  src=\"a.gif\"",
+                     "ParseObject: img  src=\"a.gif\""}));
+    EXPECT_EQ(world.services.DetailsStartingWith("Target Dir: "),
+              Texts{"Target Dir:  File:a.gif Target: a.gif CurDir:/www/sub/"});
+    EXPECT_TRUE(world.services.Messages(false).empty());
+}
+
+TEST(PageFiling, NoDetailMessagesWithoutDebug) {
+    RefsWorld world;
+    world.program.options.DEBUG = 0;
+    world.Scan("<a href=\"#top\"><img src=\"img/a.gif\">");
+    EXPECT_TRUE(world.services.messages.empty());
+    EXPECT_EQ(world.References(), Texts{"/www/sub/img/a.gif"});
+}
+
+TEST(PageFiling, ScansAWholePageWithMixedLineEnds) {
+    RefsWorld world;
+    world.WriteWorkFile(
+        "<html>\r\n<body background=\"bg.gif\">\n<a\rhref=\"one.html\">One</a>\r\n"
+        "<img\n  src='two.gif'\n  alt=x>\n<a href=\"mailto:me@example.com\">mail</a>\n"
+        "<a href=\"three.html#part\">last line, no line end</a>");
+    world.extractor.ParseFile();
+    EXPECT_EQ(world.References(), (Texts{"/www/sub/bg.gif", "/www/sub/one.html", "/www/sub/two.gif",
+                                         "/www/sub/three.html"}));
+    EXPECT_EQ(world.Ignored(), Texts{"mailto:me@example.com"});
+}
+
+TEST(PageFiling, LongTags) {
+    RefsWorld world;
+    world.WriteWorkFile("<a title=\"" + std::string(70000, 'x') + "\" href=\"big.html\">");
+    world.extractor.ParseFile();
+    EXPECT_EQ(world.References(), Texts{"/www/sub/big.html"});
+}
+
+TEST(PageFiling, MissingWorkFileGoesToTheCaller) {
+    RefsWorld world;
+    EXPECT_THROW(world.extractor.ParseFile(), common::RunError);
+}
+
+}  // namespace
+}  // namespace zentrel::refs::test

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "refs/PageReader.h"
+
+namespace zentrel::refs::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+/// The events of page as "kind attribute=value" texts: R reference, S style target, B base,
+/// M meta refresh, T tag text.
+Texts Read(const std::string& page, bool tagTexts = false) {
+    const PageReader reader({"SRC", "HREF", "BACKGROUND"}, tagTexts);
+    PageEvents events;
+    reader.Read(page, events);
+    Texts texts;
+    for (const PageEvent& event : events.Events()) {
+        const char* kind = "";
+        switch (event.kind) {
+            case PageEventKind::TagText:
+                kind = "T";
+                break;
+            case PageEventKind::Reference:
+                kind = "R";
+                break;
+            case PageEventKind::StyleTarget:
+                kind = "S";
+                break;
+            case PageEventKind::Base:
+                kind = "B";
+                break;
+            case PageEventKind::Refresh:
+                kind = "M";
+                break;
+        }
+        texts.push_back(std::string(kind) + " " + std::string(event.attribute) + "=" +
+                        std::string(event.value));
+    }
+    return texts;
+}
+
+struct ReadCase {
+    const char* name;
+    std::string page;
+    Texts events;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class PageReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PageReading, YieldsWhatABrowserLoads) {
+    EXPECT_EQ(Read(GetParam().page), GetParam().events);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tokens, PageReading,
+    ::testing::Values(
+        ReadCase{"Link", "<a href=\"x.html\">", {"R href=x.html"}},
+        // "<" opens a tag only before a letter, "/", "!" or "?"; a stray ">" is text.
+        ReadCase{"LessThanAsText", "1 < 2 <a href=x.html> 3<4 and <=5", {"R href=x.html"}},
+        ReadCase{"StrayCloseAsText", "<p>a > b <a href=y.html>", {"R href=y.html"}},
+        ReadCase{"CloseInsideQuotes",
+                 "<body background=\"bg.gif\" onload=\"x>y\" src='z.gif'>",
+                 {"R background=bg.gif", "R src=z.gif"}},
+        ReadCase{"CloseInsideSingleQuotes", "<a title='a>b' href=c.html>", {"R href=c.html"}},
+        ReadCase{"TagOverLines", "<a\r\nhref=\"x.html\"\n>", {"R href=x.html"}},
+        ReadCase{"UnfinishedTagDropped", "<p><a href=\"d.html\"", {}},
+        ReadCase{"UnclosedQuoteDropped", "<a href=\"x.html>text", {}},
+        ReadCase{"EndTagAttributesIgnored",
+                 "</a href=\"no.html\"><a href=yes.html>",
+                 {"R href=yes.html"}},
+        ReadCase{
+            "Comment", "<!-- <a href=\"no.html\"> --><a href=\"yes.html\">", {"R href=yes.html"}},
+        ReadCase{"DashesInsideComment", "<!-- a -- b > c --><img src=y.gif>", {"R src=y.gif"}},
+        ReadCase{"UnclosedComment", "<a href=a.html><!-- <a href=b.html>", {"R href=a.html"}},
+        ReadCase{"AbruptComments",
+                 "<!--><a href=a.html><!---><a href=b.html><!-- x --!><a href=c>",
+                 {"R href=a.html", "R href=b.html", "R href=c"}},
+        // Old browsers load what a downlevel-hidden conditional comment names.
+        ReadCase{"ConditionalComment",
+                 "<!--[if lt IE 9]><script src=\"shiv.js\"></script><![endif]--><a href=a.html>",
+                 {"R src=shiv.js", "R href=a.html"}},
+        ReadCase{"DownlevelRevealed",
+                 "<!--[if !IE]><!--><link href=\"modern.css\"><!--<![endif]-->",
+                 {"R href=modern.css"}},
+        ReadCase{"ConditionInPlainComment", "<!-- [if x]> <a href=no.html> -->", {}},
+        ReadCase{
+            "CData", "<![CDATA[ <a href=\"no.html\"> ]]><a href=yes.html>", {"R href=yes.html"}},
+        ReadCase{"DeclarationAndInstruction",
+                 "<!DOCTYPE html><?xml version=\"1.0\"?><html manifest=\"app.appcache\">",
+                 {"R manifest=app.appcache"}},
+        // Script text is program text: only the src of the tag counts.
+        ReadCase{"Script",
+                 "<script src=\"app.js\">var s = '<a href=\"' + base + '\">';</script><a href=z>",
+                 {"R src=app.js", "R href=z"}},
+        ReadCase{"ScriptEndInOtherCase",
+                 "<SCRIPT>x=\"<img src=no.gif>\"</Script ><img src=yes.gif>",
+                 {"R src=yes.gif"}},
+        ReadCase{"ScriptEndNeedsWholeName",
+                 "<script>\"</scripts><img src=no.gif>\"</script><img src=yes.gif>",
+                 {"R src=yes.gif"}},
+        ReadCase{"UnclosedScript", "<script>document.write('<img src=no.gif>')", {}},
+        ReadCase{"TitleAndTextarea",
+                 "<title><a href=no.html></title><textarea><img src=no.gif></textarea><a href=y>",
+                 {"R href=y"}},
+        ReadCase{"NoScriptIsMarkup",
+                 "<noscript><img src=\"pixel.gif\"></noscript>",
+                 {"R src=pixel.gif"}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, PageReading,
+    ::testing::Values(
+        // Every reference attribute of a tag, in tag order; names match whole.
+        ReadCase{"EveryAttributeInTagOrder",
+                 "<img lowsrc=\"a.gif\" src=\"b.gif\" longdesc=\"d.html\" usemap=\"#m\">",
+                 {"R lowsrc=a.gif", "R src=b.gif", "R longdesc=d.html", "R usemap=#m"}},
+        ReadCase{"DataSrcIsNotSrcNorData",
+                 "<img data-src=\"no.gif\" src=\"yes.gif\">",
+                 {"R src=yes.gif"}},
+        ReadCase{"AddressAttributesOfHtml",
+                 "<object data=\"gin.svg\"><video poster=\"p.jpg\" src=\"v.mp4\" dynsrc=\"d.avi\">"
+                 "<form action=\"send.cgi\"><button formaction=\"other.cgi\">"
+                 "<blockquote cite=\"source.html\"><command icon=\"i.png\">"
+                 "<svg><use xlink:href=\"sprite.svg#icon\"/></svg>",
+                 {"R data=gin.svg", "R poster=p.jpg", "R src=v.mp4", "R dynsrc=d.avi",
+                  "R action=send.cgi", "R formaction=other.cgi", "R cite=source.html",
+                  "R icon=i.png", "R xlink:href=sprite.svg#icon"}},
+        ReadCase{"NamesInAnyCase",
+                 "<IMG SRC=A.GIF Background=b.gif>",
+                 {"R SRC=A.GIF", "R Background=b.gif"}},
+        ReadCase{"BrowserKeepsFirstOfTwoEqualNames", "<img src=a.gif SRC=b.gif>", {"R src=a.gif"}},
+        ReadCase{"Quoting",
+                 "<a href=page.html title=\"Home\"><a href='it\"s.html'><a href = \"  t.html  \">"
+                 "<a\thref\t=\tu.html\ttitle=x><img\fsrc=f.gif/>",
+                 {"R href=page.html", "R href=it\"s.html", "R href=t.html", "R href=u.html",
+                  "R src=f.gif/"}},
+        ReadCase{"EmptyValuesYieldNothing", "<a href=\"\"><a href=\"  \"><a href><a href=>", {}},
+        ReadCase{"TabsAndLineBreaksLeaveAddresses", "<a href=\"a\nb\t.html\">", {"R href=ab.html"}},
+        ReadCase{"SelfClosingSlash",
+                 "<img src=\"a.gif\"/><img/src=\"b.gif\">",
+                 {"R src=a.gif", "R src=b.gif"}},
+        ReadCase{"SrcSet",
+                 "<img srcset=\"a.png 1x, b.png 2x,c.png\" src=\"d.png\">",
+                 {"R srcset=a.png", "R srcset=b.png", "R srcset=c.png", "R src=d.png"}},
+        ReadCase{"SrcSetOddCandidates",
+                 "<source srcset=\"  a,b.png 100w, (x,y) c.png,, d.png, e.png,\">",
+                 {"R srcset=a,b.png", "R srcset=(x,y)", "R srcset=d.png", "R srcset=e.png"}},
+        ReadCase{"ImageSrcSet",
+                 "<link rel=preload imagesrcset=\"w.png 480w, x.png 800w\">",
+                 {"R imagesrcset=w.png", "R imagesrcset=x.png"}},
+        ReadCase{"CharacterReferences",
+                 "<a href=\"a&amp;b.html\"><a href=\"?x=1&copy=2\"><a href=\"&#x41;&#66;&#67\">"
+                 "<a href=\"caf&eacute;.html\"><a href=\"&nosuch;&\">",
+                 {"R href=a&b.html", "R href=?x=1&copy=2", "R href=ABC", "R href=caf\xc3\xa9.html",
+                  "R href=&nosuch;&"}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    StylesRefreshAndBase, PageReading,
+    ::testing::Values(
+        ReadCase{"StyleElement",
+                 "<style>@import \"a.css\"; b{background:url(b.png)} /* url(no.png) */</style>"
+                 "<style media=print>i{x:url('<a href=no.html>')}</STYLE><a href=y>",
+                 {"S =a.css", "S =b.png", "S =<a href=no.html>", "R href=y"}},
+        ReadCase{"StyleAttribute",
+                 "<div style=\"background: url('bg.png')\"><p style='x:url(&quot;q.png&quot;)'>",
+                 {"S style=bg.png", "S style=q.png"}},
+        ReadCase{"MetaRefresh",
+                 "<meta http-equiv=\"refresh\" content=\"5; url=next.html\">"
+                 "<meta content=\"0;URL='q.html'\" http-equiv=\"Refresh\">"
+                 "<meta http-equiv=\"refresh\" content=\"0 ; r.html\">",
+                 {"M =next.html", "M =q.html", "M =r.html"}},
+        ReadCase{"MetaWithoutAddress",
+                 "<meta http-equiv=\"refresh\" content=\"30\"><meta name=\"x\" content=\"0;url=n\">"
+                 "<meta http-equiv=\"refresh\" content=\"soon; url=n\">",
+                 {}},
+        ReadCase{"OnlyTheFirstBase",
+                 "<base href=\" http://x.example/d/ \"><base href=\"e/\">",
+                 {"B href=http://x.example/d/"}},
+        ReadCase{"BaseWithoutHrefDoesNotCount",
+                 "<base target=\"_top\"><base href=\"f/\">",
+                 {"B href=f/"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PageReader, TagTextsWhenAskedFor) {
+    EXPECT_EQ(Read("<p class=x><img\r\nsrc=a.gif></p><!-- c -->", true),
+              (Texts{"T =p class=x", "T =img\r\nsrc=a.gif", "R src=a.gif"}));
+}
+
+TEST(PageReader, ReferenceAttributesFromTheSettings) {
+    common::Program program;
+    for (const char* keyword : {"SRC", "VALUE", "DATA-SRC", "href"}) {
+        program.lstCheckCommand.Append(keyword);
+    }
+    program.options.IGNORE_VALUE = 1;
+    const PageReader ignoring(program);
+    EXPECT_TRUE(ignoring.IsReferenceAttribute("data-src"));
+    EXPECT_FALSE(ignoring.IsReferenceAttribute("value"));
+    EXPECT_TRUE(ignoring.IsReferenceAttribute("HREF"));  // an address attribute of HTML
+    EXPECT_FALSE(ignoring.TagTexts());
+    program.options.IGNORE_VALUE = 0;
+    program.options.DEBUG = 1;
+    const PageReader taking(program);
+    EXPECT_TRUE(taking.IsReferenceAttribute("Value"));
+    EXPECT_TRUE(taking.TagTexts());
+}
+
+TEST(PageReader, EventsPointIntoThePageOrTheirOwnTexts) {
+    const std::string page = "<a href=\"plain.html\"><a href=\"a&amp;b.html\">";
+    const PageReader reader({}, false);
+    PageEvents events;
+    reader.Read(page, events);
+    ASSERT_EQ(events.Count(), 2u);
+    const PageEvent& plain = events.Events()[0];
+    EXPECT_GE(plain.value.data(), page.data());
+    EXPECT_LT(plain.value.data(), page.data() + page.size());
+    EXPECT_EQ(plain.tag, "a href=\"plain.html\"");
+    EXPECT_EQ(plain.element, "a");
+    EXPECT_EQ(events.Events()[1].value, "a&b.html");
+    // A second page is added behind the first.
+    reader.Read(page, events);
+    EXPECT_EQ(events.Count(), 4u);
+}
+
+}  // namespace
+}  // namespace zentrel::refs::test
