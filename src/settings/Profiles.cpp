@@ -40,8 +40,24 @@ bool AcceptName(const std::string& name, platform::UserNotice& notice) {
 
 }  // namespace
 
+bool IsProfileFile(const std::string& file) {
+    return file.size() > 4 && common::UpperCase(file.substr(file.size() - 4)) == ".PRO";
+}
+
 std::filesystem::path ProfilePath(const common::Program& program, const std::string& name) {
-    return program.dataFolder / (name + kExtension);
+    const std::filesystem::path exact = program.dataFolder / (name + kExtension);
+    std::error_code error;
+    if (std::filesystem::exists(exact, error)) return exact;
+    // A file listed under this name with its extension in other letters (Big.PRO) is the one.
+    for (std::filesystem::directory_iterator it(program.dataFolder, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        if (IsProfileFile(file) && file.size() - 4 == name.size() &&
+            file.compare(0, name.size(), name) == 0) {
+            return it->path();
+        }
+    }
+    return exact;
 }
 
 void ReadProfile(common::Program& program, const std::filesystem::path& path) {
@@ -101,13 +117,15 @@ std::vector<std::string> LoadProfileList(const common::Program& program) {
     for (std::filesystem::directory_iterator it(program.dataFolder, error), end;
          !error && it != end; it.increment(error)) {
         const std::string file = it->path().filename().string();
-        if (file.size() <= 4 || common::UpperCase(file.substr(file.size() - 4)) != ".PRO") continue;
+        if (!IsProfileFile(file)) continue;
         std::error_code entryError;
         if (!it->is_regular_file(entryError)) continue;
         names.push_back(file.substr(0, file.size() - 4));
     }
     // Folder listings come in no fixed order; byte order keeps the list the same on every run.
+    // Big.pro and Big.PRO are one name, listed once; ProfilePath picks Big.pro.
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
 }
 

@@ -9,7 +9,11 @@
 
 namespace zentrel::settings {
 
-/// The profile file of a name: data folder / (name + ".pro").
+/// True for a file name that makes a profile: a name followed by ".pro" in any letter case.
+bool IsProfileFile(const std::string& fileName);
+/// The profile file of a name: data folder / (name + ".pro"), or the existing file of that name
+/// whose extension is ".pro" in other letters, so the file that is listed is the one opened,
+/// saved and deleted.
 std::filesystem::path ProfilePath(const common::Program& program, const std::string& name);
 /// Reads a profile file into SiteProfile (and IGNORE_VALUE) by position; stops silently at
 /// the first failure, keeping what was read.

@@ -118,7 +118,8 @@ TEST_F(Cli, ProfilesListShowAndCheck) {
         "#START_COL=0",    "#END_COL=0",           "#HOST_PORT=21",
         "#DISABLE_PASV=0", "#UPPER_LEVELS=1",      "#ROOT_LEVEL=1",
         "#HOST_ALIAS="};
-    std::ofstream profile(home / "fixture.pro", std::ios::binary);
+    // Listed, shown and checked by the name it is listed under, whatever the extension's case.
+    std::ofstream profile(home / "fixture.PRO", std::ios::binary);
     for (const std::string& record : records) profile << record << "\r\n";
     profile.close();
 

@@ -52,6 +52,7 @@ private slots:
     void profileCompletionAndBackspace();
     void reopeningShowsTheProfileThatRan();
     void mnemonicsAndBrowse();
+    void profileWithUpperCaseExtension();
     void savingAPrefixNameKeepsTheSavedProfile();
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
@@ -169,6 +170,46 @@ void DialogsTest::reopeningShowsTheProfileThatRan() {
     // On disk: site.pro rewritten with its own values, site2.pro untouched.
     QCOMPARE(ProfileFile("site"), site);
     QCOMPARE(ProfileFile("site2"), site2);
+}
+
+void DialogsTest::profileWithUpperCaseExtension() {
+    SaveProfileFile("Big", "/srv/big/index.html", "big-secret");
+    const std::filesystem::path folder = m_fixture->program.dataFolder;
+    std::filesystem::rename(folder / "Big.pro", folder / "Big.PRO");
+    const std::string before = ReadFile(QString::fromStdString((folder / "Big.PRO").string()));
+    std::vector<std::string> afterSave, afterDelete;
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            auto* combo = Child<QComboBox>(d, "cmboProfiles");
+            QCOMPARE(combo->count(), 1);
+            QCOMPARE(combo->itemText(0), QString("Big"));
+            Type(d, "B");
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/big/index.html"));
+            QCOMPARE(Child<QLineEdit>(d, "Password")->text(), QString("big-secret"));
+            Child<QLineEdit>(d, "HostAlias")->setText("www.big.example");
+            Click(d, "cmdSave");
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().extension() != ".ini") {
+                    afterSave.push_back(entry.path().filename().string());
+                }
+            }
+            AnswerMessageBox(QMessageBox::Yes);
+            Click(d, "cmdDelete");
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().extension() != ".ini") {
+                    afterDelete.push_back(entry.path().filename().string());
+                }
+            }
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    dialog.Open();
+    // Saved into the listed file (no second Big), then that file deleted.
+    QCOMPARE(afterSave, std::vector<std::string>{"Big.PRO"});
+    QVERIFY(before.find("#HOST_ALIAS=\r\n") != std::string::npos);
+    QVERIFY(afterDelete.empty());
 }
 
 void DialogsTest::mnemonicsAndBrowse() {

@@ -265,5 +265,37 @@ TEST_F(ProfilesTest, ProfileListHoldsProFilesOfAnyCaseInByteOrder) {
     EXPECT_TRUE(LoadProfileList(program).empty());
 }
 
+TEST_F(ProfilesTest, AListedNameOpensSavesAndDeletesItsOwnFile) {
+    FillProfile();
+    ASSERT_TRUE(SaveProfile(program, "Big", notice));
+    std::filesystem::rename(folder.Path() / "Big.pro", folder.Path() / "Big.PRO");
+    const std::string before = ReadFile(folder.Path() / "Big.PRO");
+    ASSERT_EQ(LoadProfileList(program), std::vector<std::string>{"Big"});
+
+    common::Program read;
+    Prepare(read);
+    ReadProfile(read, ProfilePath(read, "Big"));
+    EXPECT_EQ(read.profile.HOST_NAME, "ftp.example.com");
+    EXPECT_EQ(read.profile.USER_PASSWORD, "pa,ss\"w=rd");
+
+    // Saving rewrites the listed file instead of making a second Big.
+    program.profile.MAX_LEVELS = 7;
+    ASSERT_TRUE(SaveProfile(program, "Big", notice));
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"Big.PRO"});
+    EXPECT_NE(ReadFile(folder.Path() / "Big.PRO"), before);
+    EXPECT_NE(ReadFile(folder.Path() / "Big.PRO").find("#MAX_LEVELS=7\r\n"), std::string::npos);
+    // A name in other letters is another profile.
+    EXPECT_FALSE(DeleteProfile(program, "big", notice));
+    EXPECT_TRUE(DeleteProfile(program, "Big", notice));
+    EXPECT_TRUE(FolderNames(folder.Path()).empty());
+    EXPECT_EQ(notice.shown, std::vector<std::string>{"Error: File not found"});
+
+    // Both spellings: listed once, the lower-case file is the one used.
+    WriteFile(folder.Path() / "Two.PRO", "#HOST_NAME=upper\r\n");
+    WriteFile(folder.Path() / "Two.pro", "#HOST_NAME=lower\r\n");
+    EXPECT_EQ(LoadProfileList(program), std::vector<std::string>{"Two"});
+    EXPECT_EQ(ProfilePath(program, "Two"), folder.Path() / "Two.pro");
+}
+
 }  // namespace
 }  // namespace zentrel::settings
