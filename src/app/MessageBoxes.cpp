@@ -12,10 +12,12 @@ namespace {
 QWidget* Owner(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 
 int Run(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-        QMessageBox::StandardButtons buttons) {
+        QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     QMessageBox box(icon, title.isEmpty() ? QString(common::kAppTitle) : title, text, buttons,
                     Owner(parent));
     box.setObjectName("MessageBox");
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
     return box.exec();
 }
 
@@ -26,9 +28,10 @@ void MessageBoxes::Inform(QWidget* parent, const QString& text, QMessageBox::Ico
     Run(parent, icon, title, text, QMessageBox::Ok);
 }
 
-bool MessageBoxes::AskYesNo(QWidget* parent, const QString& text) {
-    return Run(parent, QMessageBox::Question, {}, text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+bool MessageBoxes::AskYesNo(QWidget* parent, const QString& text,
+                            QMessageBox::StandardButton defaultButton) {
+    return Run(parent, QMessageBox::Question, {}, text, QMessageBox::Yes | QMessageBox::No,
+               defaultButton) == QMessageBox::Yes;
 }
 
 Answer MessageBoxes::AskYesNoCancel(QWidget* parent, const QString& text) {
@@ -48,7 +51,8 @@ void QtUserNotice::ShowMessage(const std::string& text) {
 }
 
 bool QtUserNotice::AskYesNo(const std::string& text) {
-    return MessageBoxes::AskYesNo(m_parent, ToQt(text));
+    // The core asks before deleting: Enter must not delete.
+    return MessageBoxes::AskYesNo(m_parent, ToQt(text), QMessageBox::No);
 }
 
 }  // namespace zentrel::app

@@ -19,8 +19,9 @@ public:
     /// A notice with an OK button.
     static void Inform(QWidget* parent, const QString& text,
                        QMessageBox::Icon icon = QMessageBox::NoIcon, const QString& title = {});
-    /// A Yes/No question; true for Yes.
-    static bool AskYesNo(QWidget* parent, const QString& text);
+    /// A Yes/No question; true for Yes. defaultButton answers Enter.
+    static bool AskYesNo(QWidget* parent, const QString& text,
+                         QMessageBox::StandardButton defaultButton = QMessageBox::Yes);
     /// A Yes/No/Cancel question.
     static Answer AskYesNoCancel(QWidget* parent, const QString& text);
 };

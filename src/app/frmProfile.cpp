@@ -283,7 +283,7 @@ bool frmProfile::Save() {
 void frmProfile::Delete() {
     const QString name = NameText();
     if (name.isEmpty()) return;
-    if (!MessageBoxes::AskYesNo(this, "Delete the profile " + name + "?")) return;
+    if (!MessageBoxes::AskYesNo(this, "Delete the profile " + name + "?", QMessageBox::No)) return;
     if (!settings::DeleteProfile(m_program, FromQt(name), m_notice)) return;
     ClearProfileForm();
     LoadProfileList();

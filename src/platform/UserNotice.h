@@ -10,7 +10,7 @@ public:
     virtual ~UserNotice() = default;
     /// A notice with an OK button, titled with the application title.
     virtual void ShowMessage(const std::string& text) = 0;
-    /// A Yes/No question; true for Yes.
+    /// A Yes/No question before a delete; true for Yes, and No is the default answer.
     virtual bool AskYesNo(const std::string& text) = 0;
 };
 

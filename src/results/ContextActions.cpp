@@ -1,5 +1,6 @@
 #include "ContextActions.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -24,8 +25,24 @@ std::string Caption(const char* verb, const std::string& target) {
     return target.empty() ? std::string() : verb + target;
 }
 
-/// The native path of a local target in backslash form.
+/// The native path of a local target (a backslash form is turned round too).
 fs::path NativePath(const std::string& target) { return fs::path(common::ToSlashes(target)); }
+
+bool Holds(const common::StringList& list, const std::string& text) {
+    const auto& items = list.Items();
+    return std::find(items.begin(), items.end(), text) != items.end();
+}
+
+/// Sets the local targets of a shown path. Only a file or folder that the run listed is a
+/// target: page text is untrusted and must never name a file outside the checked site.
+void SetLocalTargets(const common::Program& program, const std::string& text, std::string& view,
+                     std::string& deleteTarget, std::string& move) {
+    if (text.empty()) return;
+    const bool folder = text.back() == '/' && Holds(program.DirectoryList, text);
+    if (!folder && !Holds(program.FileList, text)) return;
+    view = deleteTarget = text;
+    if (!folder) move = text;
+}
 
 }  // namespace
 
@@ -54,11 +71,11 @@ ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::
                 s.DeleteTarget2 = b;
             }
         } else {
-            s.ViewTarget1 = s.DeleteTarget1 = s.MoveTarget1 = common::ToBackslashes(a);
+            SetLocalTargets(program, a, s.ViewTarget1, s.DeleteTarget1, s.MoveTarget1);
             if (twoColumns && webAddress) {
                 s.ViewTarget2 = b;
             } else if (twoColumns) {
-                s.ViewTarget2 = s.DeleteTarget2 = s.MoveTarget2 = common::ToBackslashes(b);
+                SetLocalTargets(program, b, s.ViewTarget2, s.DeleteTarget2, s.MoveTarget2);
             }
         }
     }
@@ -91,7 +108,11 @@ void DeleteTarget(common::Program& program, const std::string& target, platform:
 void DeleteLocalFile(const std::string& target) {
     const fs::path path = NativePath(target);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    // A folder goes as the host removes one: only when it is empty.
+    if (!fs::is_regular_file(status) && !fs::is_symlink(status) && !fs::is_directory(status)) {
+        return;
+    }
     if (!fs::remove(path, ec) && ec) {
         throw common::RunError(common::errors::kPermissionDenied, ec.message());
     }

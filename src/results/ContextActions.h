@@ -19,7 +19,9 @@ struct ContextCaptions {
 };
 
 /// Fills the six targets of RunState from the selected row (rowTexts empty: no selection;
-/// columnCount: the number of column headers of the view) and returns the captions.
+/// columnCount: the number of column headers of the view) and returns the captions. In local
+/// mode a text is a target only when it is a file or folder the run listed (shown natively);
+/// a folder is viewed and deleted, never moved.
 ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::string>& rowTexts,
                                std::size_t columnCount);
 
@@ -27,7 +29,8 @@ ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::
 /// A failure of the question or the local delete shows "An error has occurred: " description.
 void DeleteTarget(common::Program& program, const std::string& target, platform::UserNotice& notice,
                   platform::FtpXCtl& ftp, platform::MessageSink& messages);
-/// Deletes the local file target (backslash form) when it exists as a file; RunError on failure.
+/// Deletes the local file target when it exists, or the folder when it is empty; RunError on
+/// failure (a folder that is not empty among them).
 void DeleteLocalFile(const std::string& target);
 /// Moves the local file target to destination and posts "File " target " Moved To " destination.
 /// Any failure ends it silently: a failed copy leaves the source, a move onto itself keeps the

@@ -91,6 +91,13 @@ void HostHandler::ChooseMode() {
     program.state.CurDir = m_parser.FilePath();
     program.state.CurTarget = m_parser.FileName();
     m_context.messages.SetLocalMode(program.profile.LocalMode());
+    // What the run checks, so a user who left the profile dialog without saving sees it.
+    std::string checking = "Checking " + startPath;
+    if (!program.state.LocalMode) checking += " on " + program.profile.HOST_NAME;
+    if (!program.state.ProfileName.empty()) {
+        checking += " with the profile " + program.state.ProfileName;
+    }
+    Message(checking);
     Message(program.state.LocalMode ? "Zentrel running in Local Mode"
                                     : "Zentrel running in Remote Mode");
     m_extractor.SetBaseURL();

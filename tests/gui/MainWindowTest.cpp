@@ -72,6 +72,7 @@ private slots:
     void thirtyOneThousandRowsAtOnce();
     void contextMenuInRemoteMode();
     void contextMenuDeleteAndMoveLocally();
+    void contextMenuOfIgnoredReferencesTouchesNothing();
     void saveWritesTheReport();
     void printProducesTheReportLines();
     void resizeScalesTheMainWindow();
@@ -306,7 +307,9 @@ void MainWindowTest::contextMenuDeleteAndMoveLocally() {
     }();
     QVERIFY(row >= 0);
     const std::string entry = w->Model().RowTexts(row)[0];
-    const std::string target = common::ToBackslashes(entry);
+    // Local paths are shown as the system writes them.
+    const std::string target = (site + "/unused.txt").toStdString();
+    QCOMPARE(entry, target);
     view->selectRow(row);
     emit view->clicked(view->model()->index(row, 0));
     QCOMPARE(w->RightClick().Entry(0)->text().toStdString(), "View " + target);
@@ -314,9 +317,14 @@ void MainWindowTest::contextMenuDeleteAndMoveLocally() {
     QCOMPARE(w->RightClick().Entry(4)->text().toStdString(), "Move " + target);
     w->RightClick().close();
 
-    // Delete asks every time; No leaves the file.
+    // Delete asks every time; No, the default, leaves the file.
     QString question;
-    AnswerMessageBox(QMessageBox::No, &question);
+    WhenModal("QMessageBox", [&](QWidget* box) {
+        question = static_cast<QMessageBox*>(box)->text();
+        QCOMPARE(static_cast<QMessageBox*>(box)->defaultButton(),
+                 static_cast<QMessageBox*>(box)->button(QMessageBox::No));
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+    });
     w->RightClick().Entry(2)->trigger();
     QCOMPARE(question.toStdString(), "Delete " + target + "?");
     QVERIFY(QFile::exists(site + "/unused.txt"));
@@ -350,6 +358,45 @@ void MainWindowTest::contextMenuDeleteAndMoveLocally() {
     AnswerMessageBox(QMessageBox::Yes);
     w->RightClick().Entry(2)->trigger();
     QVERIFY(!QFile::exists(site + "/img/photo.jpg"));
+}
+
+void MainWindowTest::contextMenuOfIgnoredReferencesTouchesNothing() {
+    // Page text that names files outside the site: an absolute path (ignored without "Allow
+    // /'s"), a hidden folder, a telephone link.
+    const QString site = m_f->temp.path() + "/site";
+    const QString outside = m_f->temp.path() + "/outside.txt";
+    QDir().mkpath(site);
+    std::ofstream(outside.toStdString()) << "keep me\n";
+    std::ofstream((site + "/index.html").toStdString())
+        << "<a href=\"" << outside.toStdString() << "\">x</a><a href=\".hidden/x.html\">h</a>"
+        << "<a href=\"tel:123\">t</a>\n";
+    QDir().mkpath(m_f->temp.path() + "/.hidden");
+    std::ofstream((m_f->temp.path() + "/.hidden/x.html").toStdString()) << "keep\n";
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    Select(*w, "cmbDisplay", "Ignored References");
+    QCOMPARE(w->Model().rowCount(), 3);
+    auto* view = Child<QTableView>(w.get(), "ListView1");
+    for (int row = 0; row < w->Model().rowCount(); ++row) {
+        const QRect cell = view->visualRect(w->Model().index(row, 1));
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                          view->viewport()->mapTo(w.get(), cell.center()));
+        QTRY_VERIFY(w->RightClick().isVisible());
+        // The referring page is a file of the site; the ignored reference is nothing to act on.
+        QCOMPARE(w->RightClick().Entry(2)->text(), "Delete " + site + "/index.html");
+        for (std::size_t entry : {1u, 3u, 5u}) {
+            QVERIFY(w->RightClick().Entry(entry)->text().isEmpty());
+            QVERIFY(!w->RightClick().Entry(entry)->isVisible());
+            w->RightClick().Entry(entry)->trigger();
+        }
+        QTest::keyClick(w->RightClick().windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!w->RightClick().isVisible());
+    }
+    // On disk: everything the page named is still there.
+    QCOMPARE(ReadFile(outside), std::string("keep me\n"));
+    QCOMPARE(ReadFile(m_f->temp.path() + "/.hidden/x.html"), std::string("keep\n"));
+    QVERIFY(QFile::exists(site + "/index.html"));
 }
 
 void MainWindowTest::saveWritesTheReport() {

@@ -49,22 +49,53 @@ TEST(PrepareTargets, RemoteTwoColumnsWithAndWithoutWebAddress) {
     }
 }
 
-TEST(PrepareTargets, LocalModeUsesBackslashesAndMoves) {
+TEST(PrepareTargets, LocalTargetsAreListedPathsShownNatively) {
     common::Program program;
     program.state.LocalMode = true;
+    program.DirectoryList.Append("/home/me/site/img/");
+    program.FileList.Append("/home/me/site/a.html");
+    program.FileList.Append("/home/me/site/img/b.gif");
     ContextCaptions dir = PrepareTargets(program, {"/home/me/site/img/"}, 1);
-    EXPECT_EQ(dir.viewURL1, "View \\home\\me\\site\\img\\");
-    EXPECT_EQ(dir.deleteFile1, "Delete \\home\\me\\site\\img\\");
-    EXPECT_EQ(dir.moveFile1, "Move \\home\\me\\site\\img\\");
-    EXPECT_EQ(dir.viewURL2 + dir.deleteFile2 + dir.moveFile2, "");
+    EXPECT_EQ(dir.viewURL1, "View /home/me/site/img/");
+    EXPECT_EQ(dir.deleteFile1, "Delete /home/me/site/img/");
+    EXPECT_EQ(dir.moveFile1 + dir.viewURL2 + dir.deleteFile2 + dir.moveFile2, "")
+        << "a folder is not moved";
 
-    ContextCaptions pair = PrepareTargets(program, {"/s/a.html", "/s/b.gif"}, 2);
-    EXPECT_EQ(pair.moveFile2, "Move \\s\\b.gif");
-    EXPECT_EQ(program.state.DeleteTarget2, "\\s\\b.gif");
+    ContextCaptions pair =
+        PrepareTargets(program, {"/home/me/site/a.html", "/home/me/site/img/b.gif"}, 2);
+    EXPECT_EQ(pair.moveFile1, "Move /home/me/site/a.html");
+    EXPECT_EQ(pair.moveFile2, "Move /home/me/site/img/b.gif");
+    EXPECT_EQ(program.state.DeleteTarget2, "/home/me/site/img/b.gif");
 
-    ContextCaptions web = PrepareTargets(program, {"/s/a.html", "http://x.example/"}, 2);
+    ContextCaptions web = PrepareTargets(program, {"/home/me/site/a.html", "http://x.example/"}, 2);
     EXPECT_EQ(web.viewURL2, "View http://x.example/");
     EXPECT_EQ(web.deleteFile2 + web.moveFile2, "");
+}
+
+// Ignored references are page text: none of them may name a file to view, delete or move.
+TEST(PrepareTargets, LocalTextsOutsideTheListedSiteAreInert) {
+    common::Program program;
+    program.state.LocalMode = true;
+    program.FileList.Append("/home/me/site/a.html");
+    program.DirectoryList.Append("/home/me/site/img/");
+    for (const char* text : {"/etc/x", ".hidden/x.html", "tel:123", "(base file)", "a.html",
+                             "/home/me/site/img", "/home/me/site/../site/a.html", "\\etc\\x",
+                             "/home/me/site/a.html/", "/home/me/site/missing.html"}) {
+        ContextCaptions one = PrepareTargets(program, {text}, 1);
+        EXPECT_EQ(one.viewURL1 + one.deleteFile1 + one.moveFile1, "") << text;
+        ContextCaptions two = PrepareTargets(program, {text, text}, 2);
+        EXPECT_EQ(two.viewURL1 + two.deleteFile1 + two.moveFile1 + two.viewURL2 + two.deleteFile2 +
+                      two.moveFile2,
+                  "")
+            << text;
+        EXPECT_EQ(program.state.DeleteTarget1 + program.state.DeleteTarget2 +
+                      program.state.MoveTarget1 + program.state.MoveTarget2,
+                  "");
+    }
+    // The referring page of such a row is still a target.
+    ContextCaptions row = PrepareTargets(program, {"/home/me/site/a.html", "/etc/x"}, 2);
+    EXPECT_EQ(row.deleteFile1, "Delete /home/me/site/a.html");
+    EXPECT_EQ(row.deleteFile2, "");
 }
 
 TEST(PrepareTargets, NoSelectionLeavesEveryEntryInert) {
@@ -192,6 +223,20 @@ TEST_F(LocalFiles, DeleteAsksEveryTimeAndNoKeepsTheFile) {
     EXPECT_TRUE(yes.shown.empty());
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_TRUE(ftp.calls.empty());
+}
+
+TEST_F(LocalFiles, DeleteRemovesAnEmptyFolderAndRefusesAFullOne) {
+    common::Program program;
+    program.state.LocalMode = true;
+    ScriptedFtp ftp;
+    ScriptedNotice yes(true);
+    fs::create_directory(folder / "empty");
+    results::DeleteTarget(program, (folder / "empty").string() + "/", yes, ftp, messages);
+    EXPECT_FALSE(fs::exists(folder / "empty"));
+    results::DeleteTarget(program, folder.string() + "/", yes, ftp, messages);
+    EXPECT_TRUE(fs::exists(source)) << "a folder that holds files stays";
+    ASSERT_EQ(yes.shown.size(), 1u);
+    EXPECT_TRUE(yes.shown[0].starts_with("An error has occurred: ")) << yes.shown[0];
 }
 
 TEST(DeleteHostFile, FileAndDirectoryOverTheConnectionSequence) {

@@ -86,10 +86,11 @@ TEST_F(FullSiteTest, MessagesViewCallsAndCuesOfAFinishedRun) {
     ASSERT_EQ(h.RunLocal(site.Root() / "index.html"), RunOutcome::Finished);
     const Strings& m = h.view.messages;
     ASSERT_GE(m.size(), 5u);
-    EXPECT_EQ(m[0], "Zentrel running in Local Mode");
-    EXPECT_EQ(m[1], "Starting...");
-    EXPECT_EQ(m[2], "Checking For " + (site.Root() / "index.html").string());
-    EXPECT_EQ(m[3], "Getting Directory For " + site.Prefix());
+    EXPECT_EQ(m[0], "Checking " + (site.Root() / "index.html").string());
+    EXPECT_EQ(m[1], "Zentrel running in Local Mode");
+    EXPECT_EQ(m[2], "Starting...");
+    EXPECT_EQ(m[3], "Checking For " + (site.Root() / "index.html").string());
+    EXPECT_EQ(m[4], "Getting Directory For " + site.Prefix());
     EXPECT_EQ(m.back(), "Zentrel Finished");
     const auto has = [&](const std::string& text) {
         return std::find(m.begin(), m.end(), text) != m.end();
@@ -115,8 +116,11 @@ TEST_F(FullSiteTest, BackslashStartPathIsLocalAndTheStartPageIsSkippedOnce) {
     h.program.options.LOG_FILE = 1;
     h.program.profile.HOST_NAME = "ftp.example.com";
     h.program.profile.START_PATH = common::ToBackslashes((site.Root() / "index.html").string());
+    h.program.state.ProfileName = "site";
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);
-    EXPECT_EQ(h.view.messages[0], "Zentrel running in Local Mode");
+    EXPECT_EQ(h.view.messages[0],
+              "Checking " + h.program.profile.START_PATH + " with the profile site");
+    EXPECT_EQ(h.view.messages[1], "Zentrel running in Local Mode");
     EXPECT_EQ(h.program.ReferenceList[0], site.Prefix() + "index.html");
     const std::string log = ReadBytes(h.data.Path() / "Zentrel.log");
     EXPECT_NE(log.find("Retrieve Skipped For " + site.Prefix() + "index.html\r\n"),

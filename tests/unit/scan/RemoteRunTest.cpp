@@ -56,10 +56,11 @@ protected:
 TEST_F(RemoteRunTest, FailedConnectionMessageOrder) {
     h.ftp.connects = false;
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Aborted);
-    EXPECT_EQ(h.view.messages,
-              (Strings{"Zentrel running in Remote Mode", "Starting...", "Unable to connect",
-                       "Checking For /www/index.html", "Unable to locate Start File - Aborting",
-                       "Zentrel Aborted"}));
+    EXPECT_EQ(
+        h.view.messages,
+        (Strings{"Checking /www/index.html on ftp.example.com", "Zentrel running in Remote Mode",
+                 "Starting...", "Unable to connect", "Checking For /www/index.html",
+                 "Unable to locate Start File - Aborting", "Zentrel Aborted"}));
     EXPECT_EQ(std::count(h.ftp.calls.begin(), h.ftp.calls.end(), "Disconnect"), 0);
     EXPECT_EQ(std::count(h.view.calls.begin(), h.view.calls.end(), "Display"), 0);
     EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "moo.WAV"}));
@@ -132,7 +133,8 @@ TEST_F(RemoteRunTest, LoginDirectoryCompletesTheStartPath) {
 TEST_F(RemoteRunTest, ConnectFailureGoesThroughTheErrorTrap) {
     h.ftp.connectFails = true;
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Failed);
-    EXPECT_EQ(h.view.messages, (Strings{"Zentrel running in Remote Mode", "Starting...",
+    EXPECT_EQ(h.view.messages, (Strings{"Checking /www/index.html on ftp.example.com",
+                                        "Zentrel running in Remote Mode", "Starting...",
                                         "An Error Has Occurred (Connection refused(10061))"}));
     const Strings& c = h.view.calls;
     EXPECT_EQ(Strings(c.end() - 5, c.end()),
@@ -166,7 +168,7 @@ TEST_F(RemoteRunTest, StartFileThatCannotBeFetched) {
     h.ftp.files.clear();
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Aborted);
     const Strings& m = h.view.messages;
-    EXPECT_EQ(Strings(m.begin() + 2, m.end()),
+    EXPECT_EQ(Strings(m.begin() + 3, m.end()),
               (Strings{"Checking For /www/index.html", "Retrieving /www/index.html",
                        "Error File unavailable", "Unable to retrieve start file",
                        "Unable to locate Start File - Aborting", "Zentrel Aborted"}));
