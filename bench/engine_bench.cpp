@@ -45,6 +45,9 @@ public:
     void FtpRemoveDirectory(const std::string&) override { Refuse(); }
     void FtpDisconnect() override {}
     std::int32_t FtpOperation() override { return 0; }
+    bool FtpIsDirectory(const std::string&) override { Refuse(); }
+    void SetStopFlag(const std::atomic<bool>*) override {}
+    void SetTransferMaximum(std::int64_t) override {}
 
 private:
     [[noreturn]] static void Refuse() { throw common::RunError(5, "No FTP in the benchmark"); }
@@ -53,6 +56,7 @@ private:
 class NoHttp : public platform::HttpClient {
 public:
     platform::HttpAnswer Fetch(const std::string&) override { return {}; }
+    void SetStopFlag(const std::atomic<bool>*) override {}
 };
 
 }  // namespace

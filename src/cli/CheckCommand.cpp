@@ -24,6 +24,7 @@
 #include "results/DisplayList.h"
 #include "results/HtmlReport.h"
 #include "results/Report.h"
+#include "scan/HostTrace.h"
 #include "scan/ScanEngine.h"
 
 namespace zentrel::cli {
@@ -186,6 +187,14 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     }
 
     ConsoleView view(program, {options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1});
+    if (options.trace) {
+        // Found out before the run, not after an hour of it.
+        if (!std::ofstream(*options.trace, std::ios::binary | std::ios::app)) {
+            PrintError("cannot write the trace file " + *options.trace);
+            return kExitFailed;
+        }
+        view.KeepTrace();
+    }
     platform::CurlFtp ftp;
     platform::CurlHttp http;
     platform::SilentSoundPlayer sound;
@@ -198,8 +207,11 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     g_abortFlag = nullptr;
     view.Finish(OutcomeTitle(outcome));
 
-    if (options.trace) engine.SaveTrace(*options.trace);
     int status = ExitStatus(program, outcome);
+    if (options.trace && !scan::WriteTrace(*options.trace, program, view.TraceLines())) {
+        PrintError("cannot write the trace file " + *options.trace);
+        status = kExitFailed;
+    }
     const bool reportFile = options.report && *options.report != "-";
     if (reportFile) {
         try {

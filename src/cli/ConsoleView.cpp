@@ -53,6 +53,10 @@ void ConsoleView::InitializeThinking(const std::string& caption) {
     Draw(true);
 }
 
+void ConsoleView::TraceLine(const std::string& line) {
+    if (m_keepTrace) m_trace.push_back(line);
+}
+
 void ConsoleView::UpdateThinking(int value, int maximum) {
     m_value = value;
     m_maximum = maximum;

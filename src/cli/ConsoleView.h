@@ -33,6 +33,8 @@ public:
     void UpdateThinking(int value, int maximum) override;
     void RemoveThinking() override;
     void ProgressChanged(const platform::RunProgress& progress) override;
+    void TraceLine(const std::string& line) override;
+    void TraceCleared() override { m_trace.clear(); }
 
     /// Clears the progress line and, unless quiet, prints the summary line of the run.
     void Finish(const char* outcome);
@@ -40,6 +42,11 @@ public:
     /// The last message posted before the run was seen stopping, e.g. "Unable to read start
     /// file"; empty when the run was never stopped.
     const std::string& StopReason() const { return m_stopReason; }
+
+    /// Keeps every line of the host trace from now on (--trace).
+    void KeepTrace() { m_keepTrace = true; }
+    /// The whole trace of the run, not only the lines the trace window holds.
+    const std::vector<std::string>& TraceLines() const { return m_trace; }
 
 private:
     void Draw(bool force);
@@ -56,6 +63,8 @@ private:
     std::string m_phase;
     int m_value = 0;
     int m_maximum = 0;
+    bool m_keepTrace = false;
+    std::vector<std::string> m_trace;
     bool m_lineShown = false;
     std::chrono::steady_clock::time_point m_start;
     std::chrono::steady_clock::time_point m_lastDraw;

@@ -7,6 +7,10 @@ namespace zentrel::common {
 
 /// Default of LIST_MAXIMUM: the size at which a result list ends the run.
 inline constexpr std::int32_t kDefaultListMaximum = 31000;
+/// Default of TRANSFER_MAXIMUM: the most bytes one listing or file of the host may bring.
+inline constexpr std::int64_t kDefaultTransferMaximum = 64LL * 1024 * 1024;
+/// The smallest TRANSFER_MAXIMUM: a page or listing of a few KiB must always fit.
+inline constexpr std::int64_t kLowestTransferMaximum = 64 * 1024;
 
 /// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
 struct ProgramOptions {
@@ -28,6 +32,9 @@ struct ProgramOptions {
     std::int16_t IGNORECASE = 1;
     /// Size at which a result list ends the run (at least 31000).
     std::int32_t LIST_MAXIMUM = kDefaultListMaximum;
+    /// Most bytes one listing or file of the host may bring; a hostile host sending without
+    /// end has the transfer cut off there.
+    std::int64_t TRANSFER_MAXIMUM = kDefaultTransferMaximum;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
 };

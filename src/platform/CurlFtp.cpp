@@ -2,11 +2,13 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
 
 #include "CurlSupport.h"
+#include "FtpText.h"
 #include "common/RunError.h"
 
 namespace zentrel::platform {
@@ -24,9 +26,6 @@ enum : std::int32_t {
     kDisconnect = 6,
 };
 
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -34,60 +33,29 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-bool HasLineBreak(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
-}
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-// URL path of a host path. curl turns "%2F" into the leading "/" of an absolute host path.
-std::string EncodePath(const std::string& hostPath) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string encoded = "/";
-    std::size_t i = 0;
-    if (!hostPath.empty() && hostPath[0] == '/') {
-        encoded += "%2F";
-        i = 1;
+// Failures where the host answered a request with a refusal: the dialogue stays in step and
+// the session goes on. After any other failure it cannot be trusted.
+bool KeepsSession(CURLcode result) {
+    switch (result) {
+        case CURLE_OK:
+        case CURLE_REMOTE_FILE_NOT_FOUND:
+        case CURLE_REMOTE_ACCESS_DENIED:
+        case CURLE_FTP_COULDNT_RETR_FILE:
+        case CURLE_QUOTE_ERROR:
+        case CURLE_URL_MALFORMAT:
+            return true;
+        default:
+            return false;
     }
-    for (; i < hostPath.size(); ++i) {
-        const auto c = static_cast<unsigned char>(hostPath[i]);
-        if (c == '/' || IsUnreserved(c)) {
-            encoded += static_cast<char>(c);
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 15];
-        }
-    }
-    return encoded;
 }
 
-std::string BuildUrl(const std::string& host, std::uint16_t port, const std::string& hostPath) {
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    const bool bareIpv6 = host.find(':') != std::string::npos && host.front() != '[';
-    const std::string hostPart = bareIpv6 ? "[" + host + "]" : host;
-    CURLUcode result = curl_url_set(url.get(), CURLUPART_SCHEME, "ftp", 0);
-    if (result == CURLUE_OK) result = curl_url_set(url.get(), CURLUPART_HOST, hostPart.c_str(), 0);
-    if (result == CURLUE_OK && port != 0)
-        result = curl_url_set(url.get(), CURLUPART_PORT, std::to_string(port).c_str(), 0);
-    if (result == CURLUE_OK)
-        result = curl_url_set(url.get(), CURLUPART_PATH, EncodePath(hostPath).c_str(), 0);
-    char* text = nullptr;
-    if (result == CURLUE_OK) result = curl_url_get(url.get(), CURLUPART_URL, &text, 0);
-    if (result != CURLUE_OK) throw CurlFailure(CURLE_URL_MALFORMAT, curl_url_strerror(result));
-    std::string built = text;
-    curl_free(text);
-    return built;
-}
-
-// A final reply line: three digits and a blank (a "257-" line continues the reply).
-bool IsFinalReply(const std::string& line) {
-    return line.size() >= 4 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-           std::isdigit(static_cast<unsigned char>(line[1])) &&
-           std::isdigit(static_cast<unsigned char>(line[2])) && line[3] == ' ';
+// vsftpd answers a listing of a directory it cannot open with
+// "226 Transfer done (but failed to open directory)."
+bool ReportsFailedListing(const std::string& reply) {
+    std::string lower = reply;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return IsRefusal(reply) || lower.find("fail") != std::string::npos;
 }
 
 }  // namespace
@@ -115,13 +83,19 @@ void CurlFtp::FtpConnect() {
                                "User name, password or account holds a line break");
     if (FtpConnected() == 1) FtpDisconnect();
     m_session = m_next;
+    m_mlsd = false;
+    m_listAll = true;
+    m_sessionBroken = false;
+    // "*": a host without FEAT still serves the session.
+    std::unique_ptr<curl_slist, ListDeleter> feat(curl_slist_append(nullptr, "*FEAT"));
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-    Perform(kConnect);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
+    Perform(kConnect, true);
 }
 
 std::int16_t CurlFtp::FtpConnected() {
-    if (m_socket == CURL_SOCKET_BAD) return 0;
+    if (m_socket == CURL_SOCKET_BAD || m_sessionBroken) return 0;
     // Between requests the host has nothing to say: a readable control connection has been
     // closed, or carries a parting reply such as 421. curl judges a cached connection the same.
     pollfd watch{m_socket, POLLIN, 0};
@@ -135,20 +109,63 @@ void CurlFtp::FtpList(const std::string& directory) {
 void CurlFtp::FtpList() { List(""); }
 
 void CurlFtp::List(const std::string& directory) {
-    RequireConnection();
-    Prepare(directory);
-    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 1L);
-    // curl hands an ASCII listing over with LF line ends; each DirItem carries CR LF again.
-    LineAssembler listing;
-    const auto deliver = [this](const std::string& line) {
-        if (m_events != nullptr) m_events->DirItem(line + "\r\n");
+    const LineSink deliver = [this](const std::string& line) {
+        Raise([&] { m_events->DirItem(line + "\r\n"); });
     };
+    if (m_mlsd) return RunListing("MLSD", directory, deliver);
+    if (!m_listAll) return RunListing("LIST", directory, deliver);
+    bool delivered = false;
+    try {
+        RunListing("LIST -a", directory, [&](const std::string& line) {
+            delivered = true;
+            deliver(line);
+        });
+        return;
+    } catch (const common::RunError&) {
+        // A host that takes "-a" for a name refuses the listing: ask once more without it.
+        if (delivered || FtpConnected() != 1 || Stopping()) throw;
+    }
+    RunListing("LIST", directory, deliver);
+    m_listAll = false;
+}
+
+bool CurlFtp::FtpIsDirectory(const std::string& path) {
+    const std::string directory = path.empty() || path.back() == '/' ? path : path + "/";
+    try {
+        RunListing(m_mlsd ? "MLSD" : "LIST", directory, [](const std::string&) {});
+        return true;
+    } catch (const common::RunError&) {
+        if (FtpConnected() != 1 || Stopping()) throw;
+        return false;
+    }
+}
+
+void CurlFtp::RunListing(const std::string& command, const std::string& directory,
+                         const LineSink& onLine) {
+    if (HasLineBreak(directory))
+        throw common::RunError(common::errors::kInvalidArgument,
+                               "A directory name holds a line break: " + directory);
+    RequireConnection();
+    // The command names the directory itself: curl would cut its trailing "/".
+    const std::string request = directory.empty() ? command : command + " " + directory;
+    Prepare("");
+    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.c_str());
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 1L);
+    m_target = directory.empty() ? "the current directory" : directory;
+    // curl hands an ASCII listing over with LF line ends; each DirItem carries CR LF again.
+    LineAssembler listing(m_limits.maxLineBytes);
     m_body = [&](std::string_view bytes) {
-        listing.Feed(bytes, [&](const std::string& line) { Raise([&] { deliver(line); }); });
+        if (!listing.Feed(bytes, onLine))
+            throw CurlFailure(CURLE_WEIRD_SERVER_REPLY,
+                              ("a listing line of " + m_target + " runs past " +
+                               std::to_string(m_limits.maxLineBytes) + " bytes without a line end")
+                                  .c_str());
         return true;
     };
-    Perform(kList);
-    listing.Flush(deliver);
+    Perform(kList, true);
+    listing.Flush(onLine);
+    if (ReportsFailedListing(m_lastReply))
+        throw common::RunError(CURLE_REMOTE_ACCESS_DENIED, "Listing refused: " + m_lastReply);
 }
 
 void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
@@ -161,10 +178,11 @@ void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPa
     try {
         Prepare(hostPath);
         curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
+        m_target = hostPath;
         m_body = [&](std::string_view bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         };
-        Perform(kGetFile);
+        Perform(kGetFile, true);
         if (m_bodyFailed)
             throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
     } catch (...) {
@@ -199,7 +217,7 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote.get());
-    Perform(operation);
+    Perform(operation, false);
     if (m_quoteReply.empty() || m_quoteReply[0] != '2')
         throw CurlFailure(CURLE_QUOTE_ERROR, m_quoteReply.c_str());
 }
@@ -211,7 +229,7 @@ void CurlFtp::FtpDisconnect() {
         Prepare("");
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 1L);
-        Perform(kDisconnect);
+        Perform(kDisconnect, false);
     } catch (const std::exception&) {
         // The connection is closed after a failed request as well.
     }
@@ -224,7 +242,7 @@ void CurlFtp::RequireConnection() {
 }
 
 void CurlFtp::Prepare(const std::string& hostPath) {
-    const std::string url = BuildUrl(m_session.host, m_session.port, hostPath);
+    const std::string url = FtpUrl(m_session.host, m_session.port, hostPath);
     curl_easy_reset(m_curl);
     curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -235,6 +253,9 @@ void CurlFtp::Prepare(const std::string& hostPath) {
     curl_easy_setopt(m_curl, CURLOPT_DEBUGDATA, this);
     curl_easy_setopt(m_curl, CURLOPT_WRITEFUNCTION, &CurlFtp::WriteBody);
     curl_easy_setopt(m_curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFOFUNCTION, &CurlFtp::Progress);
+    curl_easy_setopt(m_curl, CURLOPT_XFERINFODATA, this);
     if (!m_session.user.empty()) {
         curl_easy_setopt(m_curl, CURLOPT_USERNAME, m_session.user.c_str());
         curl_easy_setopt(m_curl, CURLOPT_PASSWORD, m_session.password.c_str());
@@ -254,11 +275,16 @@ void CurlFtp::Prepare(const std::string& hostPath) {
     curl_easy_setopt(m_curl, CURLOPT_MAXAGE_CONN, 24L * 3600L);
 }
 
-void CurlFtp::Perform(std::int32_t operation) {
+void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_operation = operation;
+    m_watchStop = watchStop;
     m_errorBuffer[0] = '\0';
     m_eventFailure = nullptr;
+    m_transferFailure = nullptr;
     m_bodyFailed = false;
+    m_bodyBytes = 0;
+    m_lastReply.clear();
+    m_inFeat = false;
     m_sent.Clear();
     m_received.Clear();
     const CURLcode result = Transfer();
@@ -267,8 +293,21 @@ void CurlFtp::Perform(std::int32_t operation) {
     m_body = nullptr;
     m_quoted.clear();
     m_awaitingQuoteReply = false;
+    if (!KeepsSession(result)) m_sessionBroken = true;
     if (m_eventFailure) std::rethrow_exception(m_eventFailure);
-    if (result != CURLE_OK) throw CurlFailure(result, m_errorBuffer);
+    if (m_transferFailure) std::rethrow_exception(m_transferFailure);
+    if (result != CURLE_OK) throw Failure(result, operation);
+}
+
+common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const {
+    if (result == CURLE_ABORTED_BY_CALLBACK) return common::RunError(result, "Stopped");
+    if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_FTP_ACCEPT_TIMEOUT)
+        return CurlFailure(result, m_errorBuffer);
+    // The host's own words say why: "530 Non-anonymous sessions must use encryption." is not a
+    // wrong password, and a listing refused is not a RETR.
+    if (!IsRefusal(m_lastReply)) return CurlFailure(result, m_errorBuffer);
+    if (operation == kList) return common::RunError(result, "Listing refused: " + m_lastReply);
+    return CurlFailure(result, m_lastReply.c_str());
 }
 
 CURLcode CurlFtp::Transfer() {
@@ -308,8 +347,13 @@ void CurlFtp::Dialogue(curl_infotype type, std::string_view bytes) {
         // The PWD that follows the login is answered while FtpOperation reads 10.
         if (sent && m_operation == kConnect && line == "PWD") m_operation = kOperationPwd;
         if (!sent && m_operation == kOperationPwd && IsFinalReply(line)) m_operation = kConnect;
+        if (sent && m_operation == kConnect && line == "FEAT") m_inFeat = true;
+        if (!sent && m_inFeat && OffersMlsd(line)) m_mlsd = true;
         if (sent && !m_quoted.empty() && line == m_quoted) m_awaitingQuoteReply = true;
-        if (!sent && m_awaitingQuoteReply && IsFinalReply(line)) {
+        if (sent || !IsFinalReply(line)) return;
+        m_lastReply = line;
+        m_inFeat = false;
+        if (m_awaitingQuoteReply) {
             m_quoteReply = line;
             m_awaitingQuoteReply = false;
         }
@@ -330,9 +374,25 @@ void CurlFtp::Raise(const std::function<void()>& event) {
 size_t CurlFtp::WriteBody(char* data, size_t size, size_t count, void* self) {
     auto* ftp = static_cast<CurlFtp*>(self);
     const size_t bytes = size * count;
-    // A local write failure is raised after the transfer: aborting it would drop the session.
-    if (ftp->m_body && !ftp->m_bodyFailed && !ftp->m_body(std::string_view(data, bytes)))
-        ftp->m_bodyFailed = true;
+    ftp->m_bodyBytes += static_cast<std::int64_t>(bytes);
+    // A hostile host could send without end: past the maximum the transfer is cut off.
+    if (ftp->m_bodyBytes > ftp->m_transferMaximum) {
+        ftp->m_transferFailure = std::make_exception_ptr(
+            CurlFailure(CURLE_FILESIZE_EXCEEDED,
+                        ("the host sent more than " + std::to_string(ftp->m_transferMaximum) +
+                         " bytes for " + ftp->m_target + " (TRANSFER_MAXIMUM)")
+                            .c_str()));
+        return 0;
+    }
+    try {
+        // A local write failure is raised after the transfer: aborting it would drop the
+        // session.
+        if (ftp->m_body && !ftp->m_bodyFailed && !ftp->m_body(std::string_view(data, bytes)))
+            ftp->m_bodyFailed = true;
+    } catch (...) {
+        ftp->m_transferFailure = std::current_exception();
+        return 0;
+    }
     return bytes;
 }
 
@@ -340,6 +400,11 @@ int CurlFtp::Debug(CURL*, curl_infotype type, char* data, size_t size, void* sel
     if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
         static_cast<CurlFtp*>(self)->Dialogue(type, std::string_view(data, size));
     return 0;
+}
+
+int CurlFtp::Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* ftp = static_cast<const CurlFtp*>(self);
+    return ftp->m_watchStop && ftp->Stopping() ? 1 : 0;
 }
 
 }  // namespace zentrel::platform

@@ -17,6 +17,7 @@ struct MultiDeleter {
 // One address in flight: its easy handle, what arrived, and where its answer goes.
 struct Transfer {
     CURL* easy = nullptr;
+    const std::atomic<bool>* stop = nullptr;
     HttpAnswer* answer = nullptr;
     std::size_t maxBodyBytes = 0;
     bool bodyCapped = false;
@@ -34,6 +35,11 @@ size_t CollectBody(char* data, size_t size, size_t count, void* context) {
     }
     body.append(data, bytes);
     return bytes;
+}
+
+int StopRequested(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* transfer = static_cast<const Transfer*>(context);
+    return transfer->stop != nullptr && transfer->stop->load() ? 1 : 0;
 }
 
 void Start(CURLM* multi, Transfer& transfer, const std::string& url, const HttpLimits& limits) {
@@ -54,6 +60,9 @@ void Start(CURLM* multi, Transfer& transfer, const std::string& url, const HttpL
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &StopRequested);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
     curl_multi_add_handle(multi, easy);
 }
 
@@ -97,6 +106,7 @@ std::vector<HttpAnswer> CurlHttp::FetchAll(const std::vector<std::string>& urls)
     std::size_t active = 0;
     const auto startNext = [&] {
         transfers[next].answer = &answers[next];
+        transfers[next].stop = m_stop;
         Start(multi.get(), transfers[next], urls[next], m_limits);
         ++next;
         ++active;
@@ -118,7 +128,8 @@ std::vector<HttpAnswer> CurlHttp::FetchAll(const std::vector<std::string>& urls)
             --active;
             if (next < urls.size()) startNext();
         }
-        if (active > 0) curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        // A short wait, so that Stop is seen within a second even while nothing arrives.
+        if (active > 0) curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
     }
     for (auto& transfer : transfers) {
         if (transfer.easy == nullptr) continue;

@@ -17,9 +17,11 @@ public:
     HttpAnswer Fetch(const std::string& url) override;
     /// Up to HttpLimits::parallel transfers at once; the answers keep the order of urls.
     std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls) override;
+    void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
 
 private:
     HttpLimits m_limits;
+    const std::atomic<bool>* m_stop = nullptr;
 };
 
 }  // namespace zentrel::platform

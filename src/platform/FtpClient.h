@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -47,6 +48,16 @@ public:
     virtual void FtpDisconnect() = 0;
     /// Code of the operation in progress.
     virtual std::int32_t FtpOperation() = 0;
+
+    /// True when the host lists path as a directory (a listing of path with a trailing "/"
+    /// succeeds); no DirItem is raised. Tells a symbolic link to a folder from one to a file.
+    virtual bool FtpIsDirectory(const std::string& path) = 0;
+    /// While *stop is true a connect, listing or file transfer ends within a second with a
+    /// failure (Stop, Ctrl-C, closing the window); nullptr watches nothing.
+    virtual void SetStopFlag(const std::atomic<bool>* stop) = 0;
+    /// Most bytes one listing or file may bring; a host that sends more gets the transfer
+    /// ended with a failure that says so.
+    virtual void SetTransferMaximum(std::int64_t bytes) = 0;
 };
 
 }  // namespace zentrel::platform

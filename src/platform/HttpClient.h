@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct HttpAnswer {
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
+    /// While *stop is true every transfer in progress ends within a second, unanswered
+    /// (Stop, Ctrl-C, closing the window); nullptr watches nothing.
+    virtual void SetStopFlag(const std::atomic<bool>* stop) = 0;
     virtual HttpAnswer Fetch(const std::string& url) = 0;
     /// Fetches several addresses, possibly at once; answers in the order of urls.
     virtual std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -12,10 +14,17 @@ class LineAssembler {
 public:
     using LineHandler = std::function<void(const std::string&)>;
 
-    /// Feeds bytes; onLine receives every line they complete, without its line end.
-    void Feed(std::string_view bytes, const LineHandler& onLine) {
+    /// maxLine: the longest line kept; a longer one makes Feed answer false.
+    explicit LineAssembler(std::size_t maxLine = std::numeric_limits<std::size_t>::max())
+        : m_maxLine(maxLine) {}
+
+    /// Feeds bytes; onLine receives every line they complete, without its line end. False
+    /// when a line has grown beyond the maximum without ending (the rest is not read).
+    bool Feed(std::string_view bytes, const LineHandler& onLine) {
         for (char c : bytes) {
             if (c != '\n') {
+                // One byte of slack for the CR of the line end.
+                if (m_pending.size() > m_maxLine) return false;
                 m_pending.push_back(c);
                 continue;
             }
@@ -24,6 +33,7 @@ public:
             line.swap(m_pending);
             onLine(line);
         }
+        return true;
     }
 
     /// Hands over a last line that had no line end, if any.
@@ -38,6 +48,7 @@ public:
     void Clear() { m_pending.clear(); }
 
 private:
+    std::size_t m_maxLine;
     std::string m_pending;
 };
 

@@ -4,9 +4,10 @@
 
 namespace zentrel::platform {
 
-/// Limits of the FTP component, so that a dead or stalled host cannot hang a run.
-/// Defaults: connect and log in within 20 s; every reply of the host within 30 s; a transfer
-/// that moves less than 1 byte per second for 30 s is cut off. The tests pass smaller values.
+/// Limits of the FTP component, so that a dead, stalled or hostile host cannot hang a run or
+/// fill memory and disk. Defaults: connect and log in within 20 s; every reply of the host
+/// within 30 s; a transfer that moves less than 1 byte per second for 30 s is cut off; one
+/// listing line at most 64 KiB. The tests pass smaller values.
 struct FtpLimits {
     /// TCP connect, greeting and login together.
     long connectSeconds = 20;
@@ -15,6 +16,8 @@ struct FtpLimits {
     /// A data transfer slower than lowSpeedBytes per second for lowSpeedSeconds is aborted.
     long lowSpeedBytes = 1;
     long lowSpeedSeconds = 30;
+    /// A listing line that grows beyond this without a line end ends the listing.
+    std::size_t maxLineBytes = 64 * 1024;
 };
 
 /// Limits of the HTTP component of the URL check.

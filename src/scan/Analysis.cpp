@@ -52,6 +52,7 @@ void CheckUnusedFiles(RunContext& context) {
     context.view.InitializeThinking("Checking Unused Files");
     common::PathIndex references;
     references.Build(program.ReferenceList, context.IgnoreCase());
+    for (const std::string& page : context.indexes.unreadPages) references.Add(page, 0);
     for (std::size_t i = 0; i < program.FileList.Count() && !context.Stopped(); ++i) {
         context.view.UpdateThinking(static_cast<int>(i),
                                     static_cast<int>(program.FileList.Count()));

@@ -1,5 +1,6 @@
 #include "DirectoryScan.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Cues.h"
@@ -24,16 +25,51 @@ void DirectoryScan::GetDirectory() {
             ListRemote();
         }
     } catch (const std::exception& error) {
+        // A listing that Stop or a full list cut off ends quietly: the run is ending anyway.
+        if (m_context.Stopped()) return;
         m_context.cues.Error();
         m_context.messages.MessageHandler(false, ErrorMessage(error));
+        m_context.StopIfHostLost();
         m_context.SetStopped();
     }
 }
 
 void DirectoryScan::ListLocal() {
     const std::string curDir = m_context.program.state.CurDir;
-    const LocalListing listing = ListLocalFolder(common::ToBackslashes(curDir));
-    const std::string prefix = common::ToSlashes(curDir);
+    AddListing(common::ToSlashes(curDir), ListLocalFolder(common::ToBackslashes(curDir)));
+}
+
+void DirectoryScan::ListRemote() {
+    const std::string curDir = m_context.program.state.CurDir;
+    m_pending = {};
+    m_links.clear();
+    if (!curDir.empty()) {
+        m_context.ftp.FtpList(curDir);
+    } else {
+        m_context.messages.MessageHandler(false, "Using CWD");
+        m_context.ftp.SetFtpFileMask("*");
+        m_context.ftp.FtpList();
+    }
+    // A link is what it points to: a file is listed as one; a folder is not followed, as in
+    // local mode, so a link to a parent cannot loop.
+    for (std::size_t i = 0; i < m_links.size() && !m_context.Stopped(); ++i) {
+        if (!m_context.ftp.FtpIsDirectory(curDir + m_links[i].name))
+            m_pending.files.push_back(m_links[i]);
+    }
+    AddPending();
+}
+
+void DirectoryScan::AddPending() {
+    // In the order of a local listing, whatever order the host lists in: the duplicate
+    // search keeps the last of equal files, so the order decides what it reports.
+    std::sort(m_pending.directories.begin(), m_pending.directories.end());
+    std::sort(m_pending.files.begin(), m_pending.files.end(),
+              [](const LocalFile& a, const LocalFile& b) { return a.name < b.name; });
+    AddListing(m_context.program.state.CurDir, m_pending);
+    m_pending = {};
+}
+
+void DirectoryScan::AddListing(const std::string& prefix, const LocalListing& listing) {
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
         AddDirectory(prefix + listing.directories[i] + "/");
     }
@@ -42,37 +78,40 @@ void DirectoryScan::ListLocal() {
     }
 }
 
-void DirectoryScan::ListRemote() {
-    const std::string& curDir = m_context.program.state.CurDir;
-    if (!curDir.empty()) {
-        m_context.ftp.FtpList(curDir);
-        return;
-    }
-    m_context.messages.MessageHandler(false, "Using CWD");
-    m_context.ftp.SetFtpFileMask("*");
-    m_context.ftp.FtpList();
-}
-
 void DirectoryScan::DirItem(const std::string& item) {
+    // Once a list is full or Stop is pressed, the rest of a listing adds nothing.
+    if (m_context.Stopped()) return;
     try {
         if (item.size() <= 2 || item[0] == '.') return;
-        const std::optional<std::string> name = ListingName(item.substr(0, item.size() - 2));
-        if (!name || *name == "." || *name == "..") return;
-        const std::string& curDir = m_context.program.state.CurDir;
-        switch (item[0]) {
-            case 'd':
-                AddDirectory(!name->empty() && name->back() == '/' ? curDir + *name
-                                                                   : curDir + *name + "/");
+        const std::string line = item.substr(0, item.size() - 2);
+        const ListingEntry entry = ReadListingLine(line);
+        const common::SiteProfile& profile = m_context.program.profile;
+        const auto size = static_cast<std::uintmax_t>(
+            entry.size.value_or(SizeFromListing(line, profile.START_COL, profile.END_COL)));
+        switch (entry.kind) {
+            case ListingEntry::Kind::Directory:
+                m_pending.directories.push_back(entry.name);
                 break;
-            case 'l':
-                break;  // links are neither listed nor followed
-            default: {
-                const common::SiteProfile& profile = m_context.program.profile;
-                AddFile(curDir + *name, SizeFromListing(item, profile.START_COL, profile.END_COL));
-            }
+            case ListingEntry::Kind::File:
+                m_pending.files.push_back({entry.name, size});
+                break;
+            case ListingEntry::Kind::Link:
+                m_links.push_back({entry.name, size});
+                break;
+            case ListingEntry::Kind::None:
+                break;
         }
     } catch (const std::exception&) {
         // A line that cannot be read is dropped without a message.
+        return;
+    }
+    // A listing that would fill a list is added at once: the list maximum then stops the run
+    // and ends the listing, however much more the host would send.
+    const common::Program& program = m_context.program;
+    const std::size_t maximum = program.ListMaximum();
+    if (program.FileList.Count() + m_pending.files.size() >= maximum ||
+        program.DirectoryList.Count() + m_pending.directories.size() >= maximum) {
+        AddPending();
     }
 }
 

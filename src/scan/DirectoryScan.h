@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "LocalFolder.h"
 #include "RunContext.h"
 
 namespace zentrel::scan {
@@ -22,10 +24,17 @@ public:
 private:
     void ListLocal();
     void ListRemote();
+    /// Adds the remote listing gathered so far, sorted as a local listing is.
+    void AddPending();
+    /// Adds subdirectories, then files, below prefix.
+    void AddListing(const std::string& prefix, const LocalListing& listing);
     void AddDirectory(std::string path);
     void AddFile(const std::string& path, std::int64_t size);
 
     RunContext& m_context;
+    /// The remote listing in progress, and its symbolic links, looked at once it has ended.
+    LocalListing m_pending;
+    std::vector<LocalFile> m_links;
 };
 
 }  // namespace zentrel::scan

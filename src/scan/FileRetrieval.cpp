@@ -44,7 +44,10 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
             if (!isStartFile) RecordFetched(target);
         }
     } catch (const std::exception& error) {
+        // A transfer that Stop cut off says nothing more.
+        if (m_context.Stopped()) return 1;
         messages.MessageHandler(false, ErrorMessage(error));
+        m_context.StopIfHostLost();
         return 1;
     }
     messages.CheckListMaximum(program.GetFileList, "Get File List");

@@ -109,6 +109,7 @@ void HostHandler::ChooseMode() {
 
 void HostHandler::Connect() {
     platform::FtpXCtl& ftp = m_context.ftp;
+    ftp.SetTransferMaximum(m_context.program.options.TRANSFER_MAXIMUM);
     platform::ConnectFtp(ftp, m_context.program.profile);
     if (ftp.FtpConnected() != 1) {
         Message("Unable to connect");
@@ -142,13 +143,10 @@ void HostHandler::CheckStartFile() {
 void HostHandler::ScanDirectories() {
     common::Program& program = m_context.program;
     common::RunState& state = program.state;
-    if (state.LocalMode) {
-        // Local depths count from the start directory, wherever the folder lies.
-        state.StartLevel = 0;
-        m_localStartSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
-    } else {
-        state.StartLevel = common::SlashCount(state.CurDir);
-    }
+    // Depths count from the start directory in both modes, wherever the site lies on the
+    // disk or the host: the start directory is level 1.
+    state.StartLevel = 0;
+    m_startSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
     const int maxLevels = program.profile.MAX_LEVELS;
     for (std::size_t i = 0; i < program.DirectoryList.Count() && !m_context.Stopped(); ++i) {
         state.CurDir = program.DirectoryList[i];
@@ -161,8 +159,7 @@ void HostHandler::ScanDirectories() {
 }
 
 int HostHandler::Level(const std::string& directory) const {
-    const int slashes = common::SlashCount(directory);
-    return m_context.program.state.LocalMode ? slashes - m_localStartSlashes + 1 : slashes;
+    return common::SlashCount(directory) - m_startSlashes + 1;
 }
 
 void HostHandler::Target(const std::string& path) {
@@ -220,7 +217,12 @@ void HostHandler::Crawl() {
                 m_extractor.ParseStyleSheet();
             }
         } else if (answer == 1) {
+            // A remote page lost with the host, or to Stop, is not known to be missing.
+            if (m_context.Stopped() && !program.state.LocalMode) break;
             const std::string& target = program.state.CurTarget;
+            // A listed page that could not be read is linked all the same: not unused.
+            if (m_context.indexes.files.Contains(target))
+                m_context.indexes.unreadPages.push_back(target);
             program.InvalidReferences.Append(target);
             program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
             m_context.messages.MessageHandler(true, "Added Invalid Reference(1) " + target);

@@ -48,8 +48,8 @@ private:
     HostTrace& m_trace;
     refs::ReferenceExtractor m_extractor;
     refs::PathParser m_parser;
-    /// Slashes of the local start directory: local depths count from there.
-    int m_localStartSlashes = 0;
+    /// Slashes of the start directory: depths count from there.
+    int m_startSlashes = 0;
     platform::RunProgress m_progress;
 };
 

@@ -85,6 +85,9 @@ bool QuotedDirectory(const std::string& line, std::string& directory) {
 
 std::string JoinHostPath(const std::string& directory, const std::string& path) {
     if (directory.empty()) return path;
+    // A start path that already lies in the login directory is meant as it stands.
+    const std::string inside = directory.back() == '/' ? directory : directory + "/";
+    if (inside != "/" && path.rfind(inside, 0) == 0) return path;
     const bool slashEnd = directory.back() == '/';
     const bool slashStart = !path.empty() && path.front() == '/';
     if (slashEnd && slashStart) return directory + path.substr(1);
@@ -98,17 +101,7 @@ void HostTrace::SaveTrace(const std::filesystem::path& file) {
         std::lock_guard lock(m_program.visibleListsMutex);
         lines = m_program.DebugList.Items();
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out << common::kAppTitle << " Version " << common::kVersionMajor << '.'
-            << common::kVersionMinor << '.' << common::kVersionRevision << kLineEnd;
-        out << "Trace For " << m_program.profile.HOST_NAME << kLineEnd;
-        out << "Start URL " << m_program.profile.START_PATH << kLineEnd;
-        out << kLineEnd;
-        for (const auto& line : lines) out << line << kLineEnd;
-        out.close();
-    }
-    if (!out) {
+    if (!WriteTrace(file, m_program, lines)) {
         const std::string failure = "Unable to save trace window";
         {
             std::lock_guard lock(m_program.visibleListsMutex);
@@ -116,6 +109,20 @@ void HostTrace::SaveTrace(const std::filesystem::path& file) {
         }
         m_view.TraceLine(failure);
     }
+}
+
+bool WriteTrace(const std::filesystem::path& file, const common::Program& program,
+                const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << common::kAppTitle << " Version " << common::kVersionMajor << '.' << common::kVersionMinor
+        << '.' << common::kVersionRevision << kLineEnd;
+    out << "Trace For " << program.profile.HOST_NAME << kLineEnd;
+    out << "Start URL " << program.profile.START_PATH << kLineEnd;
+    out << kLineEnd;
+    for (const auto& line : lines) out << line << kLineEnd;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 }  // namespace zentrel::scan

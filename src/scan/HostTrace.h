@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "common/Program.h"
 #include "platform/FtpClient.h"
@@ -42,7 +43,12 @@ private:
 /// The directory between the first pair of double quotes of a current-directory reply line, as
 /// the reply handler reads it; false when the line names none.
 bool QuotedDirectory(const std::string& line, std::string& directory);
-/// directory and path joined with exactly one "/".
+/// Writes a trace file: the title and version, "Trace For " HOST_NAME, "Start URL "
+/// START_PATH, an empty line, then the lines, each with CR LF. False when it cannot be written.
+bool WriteTrace(const std::filesystem::path& file, const common::Program& program,
+                const std::vector<std::string>& lines);
+/// directory and path joined with exactly one "/"; a path that already begins with the
+/// directory (other than "/") and a "/" is kept as it is.
 std::string JoinHostPath(const std::string& directory, const std::string& path);
 
 }  // namespace zentrel::scan

@@ -1,33 +1,137 @@
 #include "ListingLine.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "common/NumberText.h"
+#include "common/PathHelpers.h"
 
 namespace zentrel::scan {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using Kind = ListingEntry::Kind;
 
-// Start of the ninth blank-separated field, or npos when the line has fewer fields.
-std::size_t NinthFieldStart(const std::string& line) {
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Start of the field after `fields` blank-separated fields, or npos when the line has fewer.
+// The blanks before the first field are skipped; between fields every blank is.
+std::size_t FieldStart(const std::string& line, int field) {
     std::size_t pos = 0;
-    for (int field = 0; field < 9; ++field) {
+    for (int i = 0;; ++i) {
         while (pos < line.size() && IsBlank(line[pos])) ++pos;
         if (pos >= line.size()) return std::string::npos;
-        if (field == 8) return pos;
+        if (i == field) return pos;
         while (pos < line.size() && !IsBlank(line[pos])) ++pos;
     }
-    return std::string::npos;
+}
+
+std::string_view Field(const std::string& line, int field) {
+    const std::size_t start = FieldStart(line, field);
+    if (start == std::string::npos) return {};
+    std::size_t end = start;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    return std::string_view(line).substr(start, end - start);
+}
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+    return number;
+}
+
+// "12-18-26" or "12-18-2026", then "07:45PM" or "19:45".
+bool IsDosLine(const std::string& line) {
+    const std::string_view date = Field(line, 0);
+    const std::string_view time = Field(line, 1);
+    if ((date.size() != 8 && date.size() != 10) || date[2] != '-' || date[5] != '-') return false;
+    return time.size() >= 5 && IsDigit(time[0]) && time[2] == ':';
+}
+
+ListingEntry Named(Kind kind, std::string name, std::optional<std::int64_t> size = {}) {
+    // A listing names entries of one directory: "." and "..", or anything with a "/" in it,
+    // would point elsewhere.
+    if (kind == Kind::Directory && name.size() > 1 && name.back() == '/') name.pop_back();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return {};
+    return {kind, std::move(name), size};
+}
+
+// "fact=value;fact=value; name" (RFC 3659); the facts end at the first "; ".
+std::optional<ListingEntry> MachineEntry(const std::string& line) {
+    const std::size_t end = line.find("; ");
+    const std::size_t space = line.find(' ');
+    if (end == std::string::npos || space != end + 1 || line.find('=') > end) return {};
+    Kind kind = Kind::None;
+    std::optional<std::int64_t> size;
+    std::size_t pos = 0;
+    while (pos < end) {
+        std::size_t stop = line.find(';', pos);
+        if (stop == std::string::npos || stop > end) stop = end;
+        const std::string fact = line.substr(pos, stop - pos);
+        const std::size_t equals = fact.find('=');
+        if (equals != std::string::npos) {
+            const std::string key = common::UpperCase(fact.substr(0, equals));
+            const std::string value = common::UpperCase(fact.substr(equals + 1));
+            if (key == "TYPE" && value == "DIR") kind = Kind::Directory;
+            if (key == "TYPE" && value == "FILE") kind = Kind::File;
+            if (key == "TYPE" && value.find("LINK") != std::string::npos) kind = Kind::Link;
+            if (key == "SIZE") size = WholeNumber(fact.substr(equals + 1));
+        }
+        pos = stop + 1;
+    }
+    if (kind == Kind::None) return ListingEntry{};
+    return Named(kind, line.substr(end + 2), kind == Kind::File ? size.value_or(0) : size);
+}
+
+ListingEntry DosEntry(const std::string& line) {
+    const std::string_view third = Field(line, 2);
+    const std::size_t nameStart = FieldStart(line, 3);
+    if (nameStart == std::string::npos) return {};
+    const std::string name = line.substr(nameStart);
+    if (third == "<DIR>") return Named(Kind::Directory, name);
+    const auto size = WholeNumber(third);
+    return size ? Named(Kind::File, name, size) : ListingEntry{};
+}
+
+bool IsTotalLine(const std::string& line) {
+    return Field(line, 0) == "total" && FieldStart(line, 2) == std::string::npos &&
+           WholeNumber(Field(line, 1)).has_value();
 }
 
 }  // namespace
 
+ListingEntry ReadListingLine(const std::string& line) {
+    if (FieldStart(line, 0) == std::string::npos || IsTotalLine(line)) return {};
+    if (auto machine = MachineEntry(line)) return *machine;
+    if (IsDosLine(line)) return DosEntry(line);
+    std::optional<std::string> name = ListingName(line);
+    if (!name) return {};
+    switch (line[0]) {
+        case 'd':
+            return Named(Kind::Directory, *name);
+        case 'l': {
+            // "name -> target": the link's own name.
+            const std::size_t arrow = name->find(" -> ");
+            return Named(Kind::Link, arrow == std::string::npos ? *name : name->substr(0, arrow));
+        }
+        default:
+            return Named(Kind::File, *name);
+    }
+}
+
 std::optional<std::string> ListingName(const std::string& line) {
-    const std::size_t ninth = NinthFieldStart(line);
-    if (ninth != std::string::npos) return line.substr(ninth);
+    const std::size_t ninth = FieldStart(line, 8);
+    if (ninth != std::string::npos) {
+        // The date field ends the eighth field; one blank separates it from the name.
+        std::size_t start = FieldStart(line, 7);
+        while (start < line.size() && !IsBlank(line[start])) ++start;
+        return line.substr(start + 1);
+    }
     const std::size_t space = line.rfind(' ');
     if (space == std::string::npos) return std::nullopt;
     return line.substr(space + 1);

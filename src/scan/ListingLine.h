@@ -7,9 +7,26 @@
 
 namespace zentrel::scan {
 
+/// What one listing line names.
+struct ListingEntry {
+    enum class Kind { None, Directory, File, Link };
+    Kind kind = Kind::None;
+    std::string name;
+    /// The size the line gives; for the Unix long format the caller reads the size columns.
+    std::optional<std::int64_t> size;
+};
+
+/// Reads one listing line without its line end: a machine listing line of MLSD
+/// ("type=file;size=12; name"), a DOS line ("12-18-26  07:45PM  <DIR>  docs") or a line of the
+/// Unix long format (type character first, d directory, l link, else a file). Blank lines, the
+/// "total N" header, the entries "." and "..", names that hold a "/" and lines that name
+/// nothing give Kind::None.
+ListingEntry ReadListingLine(const std::string& line);
+
 /// The name in a listing line without its line end: in the Unix long format (nine or more
-/// blank-separated fields) everything after the eighth field, spaces kept; otherwise the text
-/// after the last space. Nothing for a line without a space.
+/// blank-separated fields) everything after the eighth field and the one blank after it
+/// (a name's own leading blanks are kept); otherwise the text after the last space.
+/// Nothing for a line without a space.
 std::optional<std::string> ListingName(const std::string& line);
 
 /// The size field of a listing line: the number in the columns startCol up to (not including)

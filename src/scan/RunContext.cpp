@@ -1,5 +1,7 @@
 #include "RunContext.h"
 
+#include "RunMessages.h"
+
 namespace zentrel::scan {
 
 void ListIndexes::Reset(bool ignoreCase) {
@@ -8,6 +10,15 @@ void ListIndexes::Reset(bool ignoreCase) {
     fetched = common::PathIndex(ignoreCase);
     fetchedExact = common::PathIndex(false);
     caseTwins.clear();
+    unreadPages.clear();
+}
+
+bool RunContext::StopIfHostLost() {
+    if (program.state.LocalMode || ftp.FtpConnected() == 1) return false;
+    messages.MessageHandler(false,
+                            "Lost the connection to " + program.profile.HOST_NAME + " - Aborting");
+    SetStopped();
+    return true;
 }
 
 }  // namespace zentrel::scan

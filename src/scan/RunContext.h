@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "common/PathIndex.h"
 #include "common/Program.h"
@@ -32,6 +33,9 @@ struct ListIndexes {
     std::unordered_set<std::string, common::PathKeyRules, common::PathKeyRules> caseTwins{
         0, common::PathKeyRules{true}, common::PathKeyRules{true}};
 
+    /// Pages that are listed and linked but could not be fetched: invalid, yet not unused.
+    std::vector<std::string> unreadPages;
+
     /// Empties every index for a new run.
     void Reset(bool ignoreCase);
 };
@@ -49,6 +53,10 @@ struct RunContext {
     bool IgnoreCase() const { return program.options.IGNORECASE == 1; }
     bool Stopped() const { return program.state.AbortFlag.load(); }
     void SetStopped() { program.state.AbortFlag.store(true); }
+    /// After a failed request of a remote run: when the session with the host is over (the
+    /// host closed it, or a reply timed out), posts that the connection is lost and stops the
+    /// run, since every later request would fail as well. True when it did.
+    bool StopIfHostLost();
     /// The work file Zentrel.html in the data folder.
     std::string WorkFile() const { return program.ProgramFile("Zentrel.html").string(); }
 };

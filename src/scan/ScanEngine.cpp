@@ -33,9 +33,16 @@ ScanEngine::ScanEngine(common::Program& program, platform::RunView& view, platfo
                        platform::HttpClient& http, platform::SoundPlayer& sound)
     : m_impl(std::make_unique<Impl>(program, view, ftp, http, sound)) {
     ftp.SetEvents(this);
+    // Stop, Ctrl-C and closing the window end a transfer in progress, not only the loops.
+    ftp.SetStopFlag(&program.state.AbortFlag);
+    http.SetStopFlag(&program.state.AbortFlag);
 }
 
-ScanEngine::~ScanEngine() { m_impl->context.ftp.SetEvents(nullptr); }
+ScanEngine::~ScanEngine() {
+    m_impl->context.ftp.SetEvents(nullptr);
+    m_impl->context.ftp.SetStopFlag(nullptr);
+    m_impl->context.http.SetStopFlag(nullptr);
+}
 
 RunOutcome ScanEngine::HostHandler() {
     m_impl->hitListMaximum = false;
@@ -67,6 +74,8 @@ void ScanEngine::ReportListMaximum(const std::string& name) {
 int ScanEngine::RetrieveFile(bool isStartFile) {
     return m_impl->retrieval.RetrieveFile(isStartFile);
 }
+
+void ScanEngine::GetDirectory() { m_impl->directories.GetDirectory(); }
 
 void ScanEngine::Trace(std::string msg) { m_impl->trace.Trace(std::move(msg)); }
 

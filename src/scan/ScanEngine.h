@@ -46,6 +46,8 @@ public:
     void MessageHandler(bool debugMode, const std::string& messageText) override;
     void ReportListMaximum(const std::string& name) override;
     int RetrieveFile(bool isStartFile) override;
+    /// Lists RunState.CurDir into DirectoryList, FileList and FileSizes.
+    void GetDirectory();
 
     /// Appends msg to the host trace (PASS lines masked, split at CR LF).
     void Trace(std::string msg);

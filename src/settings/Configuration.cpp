@@ -1,6 +1,7 @@
 #include "Configuration.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "FileStore.h"
 #include "RecordReader.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kSettingsFile = "Zentrel.ini";
 constexpr const char* kVersionKey = "#ZENTREL=";
 constexpr const char* kListMaximumKey = "#LIST_MAXIMUM=";
+constexpr const char* kTransferMaximumKey = "#TRANSFER_MAXIMUM=";
 constexpr const char* kCrLf = "\r\n";
 
 void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
@@ -74,6 +76,12 @@ void ReadRecords(common::Program& program, RecordReader& reader) {
     if (reader.NextFieldStartsWith(kListMaximumKey)) {
         program.options.LIST_MAXIMUM =
             std::max(common::LeadingInt32(reader.ReadSettingText()), common::kDefaultListMaximum);
+    }
+    if (reader.NextFieldStartsWith(kTransferMaximumKey)) {
+        const std::string text = reader.ReadSettingText();
+        std::int64_t bytes = 0;
+        std::from_chars(text.data(), text.data() + text.size(), bytes);
+        program.options.TRANSFER_MAXIMUM = std::max(bytes, common::kLowestTransferMaximum);
     }
 }
 
@@ -139,6 +147,9 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
     AddRecord(out, "#IGNORECASE=", std::to_string(program.options.IGNORECASE));
     if (program.options.LIST_MAXIMUM != common::kDefaultListMaximum) {
         AddRecord(out, kListMaximumKey, std::to_string(program.options.LIST_MAXIMUM));
+    }
+    if (program.options.TRANSFER_MAXIMUM != common::kDefaultTransferMaximum) {
+        AddRecord(out, kTransferMaximumKey, std::to_string(program.options.TRANSFER_MAXIMUM));
     }
     try {
         ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kFileMasks = "FILEMASKS";
 constexpr const char* kListMaximum = "LIST_MAXIMUM";
+constexpr const char* kTransferMaximum = "TRANSFER_MAXIMUM";
 constexpr const char* kHostPort = "HOST_PORT";
 
 /// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE.
@@ -68,6 +69,17 @@ std::string ApplySetting(common::Program& program, const std::string& key,
         program.options.LIST_MAXIMUM = *number;
         return {};
     }
+    if (name == kTransferMaximum) {
+        constexpr std::int64_t high = std::numeric_limits<std::int64_t>::max();
+        const auto number = StrictNumber<std::int64_t>(value, common::kLowestTransferMaximum, high);
+        if (!number) {
+            return RangeError(
+                name, value,
+                std::to_string(common::kLowestTransferMaximum) + " to " + std::to_string(high));
+        }
+        program.options.TRANSFER_MAXIMUM = *number;
+        return {};
+    }
     for (const SettingField& field : DirectFields()) {
         if (name != field.key) continue;
         if (field.IsPassword()) {
@@ -116,6 +128,7 @@ std::vector<std::string> SettingKeys() {
     // FILEMASKS stands before IGNORE_VALUE in the settings file; the profile already gave that.
     keys.insert(keys.end() - 1, kFileMasks);
     keys.emplace_back(kListMaximum);
+    keys.emplace_back(kTransferMaximum);
     return keys;
 }
 

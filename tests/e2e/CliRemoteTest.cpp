@@ -33,11 +33,26 @@ TEST_F(CliRemote, RunOverFtpWithPasswordFromStdinAndTrace) {
     EXPECT_NE(r.err.find("Zentrel Finished"), std::string::npos) << r.err;
     EXPECT_EQ(server.Logins(), 1);
 
+    // The whole dialogue, from the greeting to QUIT, not the trace window's last lines.
     const std::string saved = Read(trace);
-    EXPECT_NE(saved.find("PASS"), std::string::npos) << saved;
+    for (const char* line :
+         {"\r\n220 ", "\r\nUSER tester\r\n", "\r\nPASS\r\n", "\r\nFEAT\r\n", "\r\nQUIT\r\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
     for (const std::string& text : {saved, r.out, r.err}) {
         EXPECT_EQ(text.find(options.password), std::string::npos);
     }
+}
+
+TEST_F(CliRemote, UnwritableTraceFileIsAFailureBeforeTheRun) {
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    std::vector<std::string> args = RemoteArgs(server.Port(), options.user);
+    args.insert(args.end(), {"--trace", (root / "no/such/folder/trace.txt").string()});
+    const ProcessResult r = Run(args, options.password + "\n");
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("cannot write the trace file"), std::string::npos) << r.err;
+    EXPECT_EQ(server.Logins(), 0);
 }
 
 TEST_F(CliRemote, WrongPasswordIsNotSuccess) {

@@ -25,10 +25,15 @@ FtpServer::FtpServer(FtpServerOptions options) : m_options(std::move(options)) {
         arguments.push_back("--deny");
         arguments.push_back(path);
     }
-    if (!m_options.dieOn.empty()) {
-        arguments.push_back("--die-on");
-        arguments.push_back(m_options.dieOn);
-    }
+    const auto add = [&](const char* option, const std::string& value) {
+        if (value.empty()) return;
+        arguments.push_back(option);
+        arguments.push_back(value);
+    };
+    add("--die-on", m_options.dieOn);
+    add("--stall-on", m_options.stallOn);
+    add("--hostile", m_options.hostile);
+    if (m_options.noMlsd) arguments.push_back("--no-mlsd");
     m_process = std::make_unique<ServerProcess>(Script("ftp_server.py"), arguments);
 }
 

@@ -20,6 +20,12 @@ struct FtpServerOptions {
     std::vector<std::string> deny;
     /// "CMD:N": the server exits when command CMD arrives for the N-th time.
     std::string dieOn;
+    /// "CMD:N:STALL": a stall (see Stall) starts when command CMD arrives for the N-th time.
+    std::string stallOn;
+    /// No MLSD: listings come from LIST, as on hosts without RFC 3659.
+    bool noMlsd = false;
+    /// "endless-retr", "endless-list" or "endless-line": a host that sends without end.
+    std::string hostile;
 };
 
 /// The real FTP server (pyftpdlib) on 127.0.0.1, with a login count and stalls on demand.
@@ -31,8 +37,8 @@ public:
     const FtpServerOptions& Options() const { return m_options; }
     /// Successful logins since the start.
     int Logins() const;
-    /// From now on: "greeting" (no banner), "silent" (LIST/RETR unanswered) or "data" (150, no
-    /// data).
+    /// From now on: "greeting" (no banner), "silent" (listings and RETR unanswered), "data"
+    /// (150, no data) or "trickle" (the first bytes, then the whole server hangs).
     void Stall(const std::string& mode) const;
     void Unstall() const;
     /// Kills the server, as a host that goes away would.

@@ -5,18 +5,30 @@ Prints the chosen port on the first line of stdout, then serves until killed.
 
   --root DIR --user NAME --password SECRET   the site folder and the one account (full rights)
   --login-log FILE    appends one line "login" per successful login
-  --stall-file FILE   while FILE exists, its first word picks a stall:
-                        greeting  new connections get no 220 banner
-                        silent    LIST, NLST and RETR get no reply at all
-                        data      LIST, NLST and RETR get 150, then no data (the default)
-  --deny PATH         LIST and RETR of this host path answer 550 (repeatable)
+  --stall-file FILE   while FILE exists, its first word picks a stall (see STALLS)
+  --stall-on CMD:N:STALL   the stall STALL starts when command CMD arrives for the N-th time
+  --deny PATH         listings and RETR of this host path answer 550 (repeatable)
   --die-on CMD:N      the process exits at once when command CMD arrives for the N-th time
+  --no-mlsd           no MLSD and no MLST in FEAT: listings come from LIST
+  --hostile KIND      every RETR or every listing sends without end (see HOSTILE)
+
+STALLS (for LIST, NLST, MLSD and RETR):
+  greeting  new connections get no 220 banner
+  silent    no reply at all
+  data      150, then no data (the default word)
+  trickle   the first bytes of the answer, then nothing more: the whole server hangs
+HOSTILE:
+  endless-retr   RETR sends bytes without end
+  endless-list   listings send distinct file lines without end
+  endless-line   listings send one line that never ends
 """
 
 import argparse
+import itertools
 import logging
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
@@ -25,15 +37,50 @@ from pyftpdlib.servers import FTPServer
 from server_lifetime import die_with_parent
 
 
-STALLED_COMMANDS = ("LIST", "NLST", "RETR")
+TRANSFER_COMMANDS = ("LIST", "NLST", "MLSD", "RETR")
+LISTING_COMMANDS = ("LIST", "NLST", "MLSD")
 
 
-def stall_mode(options):
+def read_stall_file(options):
     if not options.stall_file or not os.path.exists(options.stall_file):
         return None
     with open(options.stall_file, encoding="ascii", errors="replace") as f:
         words = f.read().split()
     return words[0] if words else "data"
+
+
+class Endless:
+    """A producer that never runs dry."""
+
+    def __init__(self, chunk):
+        self.chunk = chunk
+
+    def more(self):
+        return next(self.chunk)
+
+
+class Trickle:
+    """A producer that hands over its first bytes and then hangs the server."""
+
+    def __init__(self, first):
+        self.first = first
+
+    def more(self):
+        if self.first:
+            first, self.first = self.first, None
+            return first
+        time.sleep(3600)
+        return b""
+
+
+def endless_producer(kind):
+    if kind == "endless-retr":
+        return Endless(itertools.repeat(b"<p>more</p>" * 6000))
+    if kind == "endless-line":
+        return Endless(itertools.repeat(b"x" * 65536))
+    lines = (b"-rw-r--r--   1 u        g               1 Jan 01 12:00 f%09d.html\r\n" % i
+             for i in itertools.count())
+    return Endless(b"".join(itertools.islice(lines, 1000)) for _ in itertools.count())
 
 
 def make_handler(options):
@@ -42,14 +89,27 @@ def make_handler(options):
     if options.die_on:
         die_cmd, count = options.die_on.split(":")
         die_cmd, die_count = die_cmd.upper(), int(count)
+    stall_cmd, stall_count, stall_word = None, 0, None
+    if options.stall_on:
+        stall_cmd, count, stall_word = options.stall_on.split(":")
+        stall_cmd, stall_count = stall_cmd.upper(), int(count)
     seen = {}
+
+    def stall_mode():
+        if stall_cmd and seen.get(stall_cmd, 0) >= stall_count:
+            return stall_word
+        return read_stall_file(options)
 
     class TestHandler(FTPHandler):
         # A wrong password is answered at once: the tests time their limits, not this delay.
         auth_failed_timeout = 0
 
+        if options.no_mlsd:
+            proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
+                          if k not in ("MLSD", "MLST")}
+
         def handle(self):
-            if stall_mode(options) == "greeting":
+            if stall_mode() == "greeting":
                 return
             super().handle()
 
@@ -62,17 +122,33 @@ def make_handler(options):
             seen[cmd] = seen.get(cmd, 0) + 1
             if cmd == die_cmd and seen[cmd] == die_count:
                 os._exit(0)
-            if cmd in STALLED_COMMANDS:
-                mode = stall_mode(options)
-                if mode == "silent":
-                    return
-                if mode is not None:
-                    self.respond("150 File status okay. About to open data connection.")
-                    return
-                if args and os.path.realpath(args[0]) in denied:
-                    self.respond("550 Permission denied.")
-                    return
+            if cmd in TRANSFER_COMMANDS and self.misbehave(cmd, args):
+                return
+            if cmd == "SIZE" and options.hostile == "endless-retr":
+                # A host that sends without end does not announce a size either.
+                self.respond("500 Command \"SIZE\" not understood.")
+                return
             super().process_command(cmd, *args, **kwargs)
+
+        def misbehave(self, cmd, args):
+            mode = stall_mode()
+            if mode == "silent":
+                return True
+            if mode == "trickle":
+                self.push_dtp_data(Trickle(b"<html><body>first bytes"), isproducer=True,
+                                   cmd=cmd)
+                return True
+            if mode is not None:
+                self.respond("150 File status okay. About to open data connection.")
+                return True
+            if args and os.path.realpath(args[0]) in denied:
+                self.respond("550 Permission denied.")
+                return True
+            hostile = options.hostile
+            if hostile and (cmd == "RETR") == (hostile == "endless-retr"):
+                self.push_dtp_data(endless_producer(hostile), isproducer=True, cmd=cmd)
+                return True
+            return False
 
     return TestHandler
 
@@ -84,8 +160,11 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--login-log")
     parser.add_argument("--stall-file")
+    parser.add_argument("--stall-on")
     parser.add_argument("--deny", action="append", default=[])
     parser.add_argument("--die-on")
+    parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--hostile", choices=("endless-retr", "endless-list", "endless-line"))
     options = parser.parse_args()
     die_with_parent()
 

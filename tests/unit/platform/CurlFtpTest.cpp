@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
@@ -117,7 +119,9 @@ TEST_F(CurlFtpTest, OneLoginServesEveryRequestAndPwdIsOperation10) {
     EXPECT_TRUE(m_events.Saw("220 "));
     EXPECT_TRUE(m_events.Saw("USER tester"));
     EXPECT_TRUE(m_events.Saw("PASS "));
-    EXPECT_TRUE(m_events.Saw("LIST /www"));
+    EXPECT_TRUE(m_events.Saw("FEAT"));
+    // The host offers MLSD; a directory is named with its trailing slash.
+    EXPECT_TRUE(m_events.Saw("MLSD /www/images/"));
     EXPECT_TRUE(m_events.Saw("RETR /www/images/logo.gif"));
     EXPECT_EQ(m_events.lines.back().substr(0, 4), "221 ");
     for (const auto& line : m_events.lines)
@@ -125,12 +129,15 @@ TEST_F(CurlFtpTest, OneLoginServesEveryRequestAndPwdIsOperation10) {
 }
 
 TEST_F(CurlFtpTest, ListingLinesEndInCrLfInBothTransferModes) {
-    auto server = StartServer();
+    FtpServerOptions options;
+    options.noMlsd = true;
+    auto server = StartServer(options);
     for (bool noPassive : {false, true}) {
         auto ftp = Client(*server);
         ftp->SetFtpNoPassive(noPassive);
         ftp->FtpConnect();
         m_events.items.clear();
+        m_events.lines.clear();
         ftp->FtpList("/www/");
         ASSERT_EQ(m_events.items.size(), 8u);
         bool sawDirectory = false;
@@ -141,8 +148,14 @@ TEST_F(CurlFtpTest, ListingLinesEndInCrLfInBothTransferModes) {
             if (item[0] == 'd' && item.ends_with(" images\r\n")) sawDirectory = true;
         }
         EXPECT_TRUE(sawDirectory);
+        // pyftpdlib takes "-a" for a name: the listing is asked once more without it, and the
+        // session goes on without it.
+        EXPECT_EQ(std::count(m_events.lines.begin(), m_events.lines.end(), "LIST -a /www/"), 1);
+        EXPECT_EQ(std::count(m_events.lines.begin(), m_events.lines.end(), "LIST /www/"), 1);
         m_events.items.clear();
         ftp->FtpList("/www/images/");
+        EXPECT_TRUE(m_events.Saw("LIST /www/images/"));
+        EXPECT_FALSE(m_events.Saw("LIST -a /www/images/"));
         ASSERT_EQ(m_events.items.size(), 1u);
         // The size stands in the columns 33 to 42 of the host's long format.
         EXPECT_EQ(std::stol(m_events.items[0].substr(32, 10)), 18);
@@ -154,6 +167,21 @@ TEST_F(CurlFtpTest, ListingLinesEndInCrLfInBothTransferModes) {
         ftp->FtpDisconnect();
     }
     EXPECT_EQ(server->Logins(), 2);
+}
+
+TEST_F(CurlFtpTest, MachineListingWhereTheHostOffersIt) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    ftp->FtpList("/www/images/");
+    ASSERT_EQ(m_events.items.size(), 1u);
+    EXPECT_NE(m_events.items[0].find("type=file;"), std::string::npos) << m_events.items[0];
+    EXPECT_NE(m_events.items[0].find("size=18;"), std::string::npos) << m_events.items[0];
+    EXPECT_TRUE(m_events.items[0].ends_with("; logo.gif\r\n"));
+    EXPECT_TRUE(ftp->FtpIsDirectory("/www/images"));
+    EXPECT_FALSE(ftp->FtpIsDirectory("/www/index.html"));
+    EXPECT_EQ(m_events.items.size(), 1u);
+    EXPECT_EQ(ftp->FtpConnected(), 1);
 }
 
 TEST_F(CurlFtpTest, RetrieveGivesTheExactBytes) {
@@ -338,6 +366,117 @@ TEST_F(CurlFtpTest, AFailingEventHandlerEndsTheCallWithItsError) {
     ftp->FtpList("/www/images/");
     EXPECT_EQ(m_events.items.size(), 1u);
 }
+
+TEST_F(CurlFtpTest, RefusalsCarryTheHostsReply) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    const std::string listing = Failure([&] { ftp->FtpList("/www/secret/"); }).Description();
+    EXPECT_NE(listing.find("550 Permission denied."), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("RETR"), std::string::npos) << listing;
+    const std::string file =
+        Failure([&] {
+            ftp->FtpGetFile("/www/locked.html", (m_local.Path() / "w").string());
+        }).Description();
+    EXPECT_NE(file.find("550 Permission denied."), std::string::npos) << file;
+    EXPECT_EQ(ftp->FtpConnected(), 1);
+}
+
+TEST_F(CurlFtpTest, ATimedOutReplyEndsTheSession) {
+    auto server = StartServer();
+    FtpLimits limits;
+    limits.responseSeconds = 1;
+    auto ftp = Client(*server, limits);
+    ftp->FtpConnect();
+    server->Stall("silent");
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/"); }), 0);
+    server->Unstall();
+    // The late reply would answer the next command: the session is over.
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/"); }), 0);
+}
+
+// The stop flag ends a stalled connect, listing or transfer within a second.
+class CurlFtpStopTest : public CurlFtpTest, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(CurlFtpStopTest, StopEndsTheCallWithinASecond) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    std::atomic<bool> stop{false};
+    ftp->SetStopFlag(&stop);
+    const std::string operation = GetParam().operation;
+    if (operation != "connect") ftp->FtpConnect();
+    server->Stall(GetParam().mode);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.store(true);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_NE(ErrorNumber([&] {
+                  if (operation == "connect") ftp->FtpConnect();
+                  if (operation == "list") ftp->FtpList("/www/");
+                  if (operation == "get")
+                      ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string());
+              }),
+              0);
+    const auto took = std::chrono::steady_clock::now() - started;
+    stopper.join();
+    EXPECT_LT(took, std::chrono::milliseconds(1300));
+    EXPECT_EQ(ftp->FtpConnected(), 0);
+    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls, CurlFtpStopTest,
+                         ::testing::Values(StallCase{"greeting", "connect"},
+                                           StallCase{"silent", "list"}, StallCase{"trickle", "get"},
+                                           StallCase{"data", "get"}),
+                         [](const ::testing::TestParamInfo<StallCase>& info) {
+                             return std::string(info.param.mode) + "_" + info.param.operation;
+                         });
+
+// A hostile host that sends without end has the transfer cut off with a message that says so.
+struct HostileCase {
+    const char* kind;
+    const char* text;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.kind; }
+
+class CurlFtpHostileTest : public CurlFtpTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(CurlFtpHostileTest, EndlessAnswersAreCutOff) {
+    FtpServerOptions options;
+    options.hostile = GetParam().kind;
+    auto server = StartServer(options);
+    auto ftp = Client(*server);
+    ftp->SetTransferMaximum(4 * 1024 * 1024);
+    ftp->FtpConnect();
+    const std::string description =
+        Failure([&] {
+            if (options.hostile == "endless-retr")
+                ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string());
+            else
+                ftp->FtpList("/www/");
+        }).Description();
+    EXPECT_NE(description.find(GetParam().text), std::string::npos) << description;
+    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+    EXPECT_LT(m_events.items.size(), 60000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, CurlFtpHostileTest,
+    ::testing::Values(
+        HostileCase{"endless-retr",
+                    "the host sent more than 4194304 bytes for /www/index.html (TRANSFER_MAXIMUM)"},
+        HostileCase{"endless-list",
+                    "the host sent more than 4194304 bytes for /www/ (TRANSFER_MAXIMUM)"},
+        HostileCase{"endless-line",
+                    "a listing line of /www/ runs past 65536 bytes without a line end"}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) {
+        std::string name = info.param.kind;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 }  // namespace
 }  // namespace zentrel::platform

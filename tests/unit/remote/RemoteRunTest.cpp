@@ -119,7 +119,7 @@ TEST_F(RemoteRunTest, ThePasswordReachesNeitherTraceNorLogNorMessages) {
     EXPECT_TRUE(traced("USER tester"));
     EXPECT_TRUE(traced("PASS"));
     EXPECT_TRUE(traced("257 \"/\" is the current directory."));
-    EXPECT_TRUE(traced("LIST /www/docs"));
+    EXPECT_TRUE(traced("MLSD /www/docs/"));
     EXPECT_TRUE(traced("RETR /www/docs/guide.html"));
     EXPECT_TRUE(traced("Zentrel : Zentrel Finished"));
     EXPECT_TRUE(traced("QUIT"));
@@ -169,9 +169,19 @@ TEST_P(RemoteFailureTest, EndsAsTheTrapsSay) {
     EXPECT_EQ(run.engine->HostHandler(), c.outcome);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_TRUE(run.PostedStartingWith(c.messagePrefix)) << c.messagePrefix;
+    const auto& invalid = run.program.InvalidReferences.Items();
     if (*c.invalid) {
-        const auto& invalid = run.program.InvalidReferences.Items();
         EXPECT_NE(std::find(invalid.begin(), invalid.end(), c.invalid), invalid.end());
+        // Linked, though unreadable: not unused.
+        const auto& unused = run.program.UnusedList.Items();
+        EXPECT_EQ(std::find(unused.begin(), unused.end(), c.invalid), unused.end());
+    }
+    if (c.outcome == RunOutcome::Aborted) {
+        // No false list: nothing that is on the host is reported missing or unused.
+        for (const auto& entry : invalid) EXPECT_FALSE(fs::exists(m_host.Path() / entry.substr(1)));
+        EXPECT_TRUE(run.program.UnusedList.Empty());
+        EXPECT_FALSE(run.Posted("Zentrel Finished"));
+        EXPECT_TRUE(run.Posted("Zentrel Aborted"));
     }
     EXPECT_LE(server->Logins(), 1);
     EXPECT_EQ(run.ftp.FtpConnected(), 0);
@@ -191,40 +201,51 @@ FtpServerOptions DyingOn(const std::string& command) {
     return options;
 }
 
+FtpServerOptions StallingOn(const std::string& stall) {
+    FtpServerOptions options;
+    options.stallOn = stall;
+    return options;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Failures, RemoteFailureTest,
-    ::testing::Values(FailureCase{"WrongPassword",
-                                  {},
-                                  "",
-                                  true,
-                                  false,
-                                  RunOutcome::Failed,
-                                  "An Error Has Occurred (Login denied",
-                                  ""},
-                      FailureCase{"RefusedPort",
-                                  {},
-                                  "",
-                                  false,
-                                  true,
-                                  RunOutcome::Failed,
-                                  "An Error Has Occurred (Couldn't connect",
-                                  ""},
-                      FailureCase{"StalledGreeting",
-                                  {},
-                                  "greeting",
-                                  false,
-                                  false,
-                                  RunOutcome::Failed,
-                                  "An Error Has Occurred (Timeout",
-                                  ""},
-                      FailureCase{"StoppedInDirectoryScan", DyingOn("LIST:2"), "", false, false,
-                                  RunOutcome::Aborted, "Error ", ""},
-                      FailureCase{"StoppedInCrawl", DyingOn("RETR:3"), "", false, false,
-                                  RunOutcome::Finished, "Error ", "/www/about.html"},
-                      FailureCase{"UnlistableDirectory", Denying("/www/secret"), "", false, false,
-                                  RunOutcome::Aborted, "Error ", ""},
-                      FailureCase{"UnretrievablePage", Denying("/www/locked.html"), "", false,
-                                  false, RunOutcome::Finished, "Error ", "/www/locked.html"}),
+    ::testing::Values(
+        FailureCase{"WrongPassword",
+                    {},
+                    "",
+                    true,
+                    false,
+                    RunOutcome::Failed,
+                    "An Error Has Occurred (Login denied",
+                    ""},
+        FailureCase{"RefusedPort",
+                    {},
+                    "",
+                    false,
+                    true,
+                    RunOutcome::Failed,
+                    "An Error Has Occurred (Couldn't connect",
+                    ""},
+        FailureCase{"StalledGreeting",
+                    {},
+                    "greeting",
+                    false,
+                    false,
+                    RunOutcome::Failed,
+                    "An Error Has Occurred (Timeout",
+                    ""},
+        FailureCase{"KilledInDirectoryScan", DyingOn("MLSD:2"), "", false, false,
+                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
+        FailureCase{"KilledInCrawl", DyingOn("RETR:3"), "", false, false, RunOutcome::Aborted,
+                    "Lost the connection to 127.0.0.1", ""},
+        FailureCase{"ControlStalledInCrawl", StallingOn("RETR:3:silent"), "", false, false,
+                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
+        FailureCase{"DataStalledInCrawl", StallingOn("RETR:3:trickle"), "", false, false,
+                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
+        FailureCase{"UnlistableDirectory", Denying("/www/secret"), "", false, false,
+                    RunOutcome::Aborted, "Error Listing refused: 550 Permission denied.", ""},
+        FailureCase{"UnretrievablePage", Denying("/www/locked.html"), "", false, false,
+                    RunOutcome::Finished, "Error ", "/www/locked.html"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(RemoteRunTest, UrlCheckMovesExactlyThePassingAddresses) {

@@ -202,6 +202,9 @@ public:
         connected = false;
     }
     std::int32_t FtpOperation() override { return 0; }
+    bool FtpIsDirectory(const std::string&) override { return false; }
+    void SetStopFlag(const std::atomic<bool>*) override {}
+    void SetTransferMaximum(std::int64_t) override {}
 
     std::vector<std::string> calls;
     bool connects = true, connected = false, failDelete = false;

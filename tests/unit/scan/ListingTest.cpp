@@ -19,15 +19,15 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ListingNameTest,
     ::testing::Values(
         NameCase{"-rw-r--r--   1 user     group        4711 Jan 01 12:00 index.html", "index.html"},
-        // The Unix long format keeps spaces in names.
+        // The Unix long format keeps spaces in names, leading ones too.
         NameCase{"-rw-r--r--   1 user     group        4711 Jan 01 12:00 My Page.html",
                  "My Page.html"},
         NameCase{"drwxr-xr-x   2 user     group        4096 Jan 01  2020 two  spaces",
                  "two  spaces"},
+        NameCase{"-rw-r--r--   1 user     group        4711 Jan 01 12:00  lead.html", " lead.html"},
         // Other formats keep the last-space rule.
         NameCase{"01-01-20  12:00PM       4711 My Page.html", "Page.html"},
-        NameCase{"total 12", "12"}, NameCase{"nospace", std::nullopt}));
-
+        NameCase{"nospace", std::nullopt}));
 struct SizeCase {
     std::string line;
     int startCol;
@@ -58,38 +58,98 @@ TEST(SizeDigits, NineDigitsWithLeadingZeros) {
     EXPECT_EQ(SizeDigits(1234567890), "1234567890");
 }
 
-class DirItemTest : public ::testing::Test {
-protected:
-    void Item(const std::string& text) { h.engine->DirItem(text + "\r\n"); }
-    EngineHarness h;
+// Lines of one listing of /www/ and what the directory scan makes of them.
+struct ListingCase {
+    const char* name;
+    std::vector<std::string> lines;
+    std::vector<std::string> directories;
+    std::vector<std::string> sizes;
 };
 
-TEST_F(DirItemTest, RemoteListingOfADirectory) {
+void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.name; }
+
+class ListingFormatTest : public ::testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingFormatTest, DirectoriesAndFilesOfTheListing) {
+    EngineHarness h;
     h.program.state.CurDir = "/www/";
-    Item("drwxr-xr-x   2 user     group        4096 Jan 01 12:00 images");
-    Item("-rw-r--r--   1 user     group        4711 Jan 01 12:00 index.html");
-    Item("lrwxrwxrwx   1 user     group           7 Jan 01 12:00 current -> www");
-    Item("drwxr-xr-x   2 user     group        4096 Jan 01 12:00 .");
-    Item("drwxr-xr-x   2 user     group        4096 Jan 01 12:00 ..");
-    Item(".hidden line");
-    Item("x");
-    EXPECT_EQ(h.program.DirectoryList.Items(), std::vector<std::string>{"/www/images/"});
-    EXPECT_EQ(h.program.FileList.Items(), std::vector<std::string>{"/www/index.html"});
-    EXPECT_EQ(h.program.FileSizes.Items(), std::vector<std::string>{"/www/index.html000004711"});
+    std::vector<std::string>& lines = h.ftp.listings["/www/"];
+    for (const auto& line : GetParam().lines) lines.push_back(line + "\r\n");
+    h.ftp.directories = {"/www/current"};
+    h.engine->GetDirectory();
+    EXPECT_EQ(h.program.DirectoryList.Items(), GetParam().directories);
+    EXPECT_EQ(h.program.FileSizes.Items(), GetParam().sizes);
+    ASSERT_EQ(h.program.FileList.Count(), h.program.FileSizes.Count());
+    for (std::size_t i = 0; i < h.program.FileList.Count(); ++i)
+        EXPECT_EQ(h.program.FileList[i] + std::string(SizeField(h.program.FileSizes[i])),
+                  h.program.FileSizes[i]);
 }
 
-TEST_F(DirItemTest, HeaderLineIsAFileAndRelativeEntriesWithoutCurDir) {
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ListingFormatTest,
+    ::testing::Values(
+        ListingCase{
+            "UnixLongFormat",
+            {"total 12", "", "drwxr-xr-x   2 user     group        4096 Jan 01 12:00 images",
+             "-rw-r--r--   1 user     group        4711 Jan 01 12:00 index.html",
+             "drwxr-xr-x   2 user     group        4096 Jan 01 12:00 .",
+             "drwxr-xr-x   2 user     group        4096 Jan 01 12:00 ..",
+             "-rw-r--r--   1 user     group          12 Jan 01 12:00 .htaccess",
+             "drwxr-xr-x   2 user     group        4096 Jan 01 12:00 .well-known",
+             "-rw-r--r--   1 user     group           5 Jan 01 12:00  lead.html",
+             "-rw-r--r--   1 user     group           5 Jan 01 12:00 a/b.html",
+             "drwxr-xr-x   2 user     group        4096 Jan 01 12:00 slashed/", ".hidden line",
+             "x"},
+            {"/www/.well-known/", "/www/images/", "/www/slashed/"},
+            {"/www/ lead.html000000005", "/www/.htaccess000000012", "/www/index.html000004711"}},
+        // A link to a folder is not followed; one to a file is the file.
+        ListingCase{
+            "SymbolicLinks",
+            {"lrwxrwxrwx   1 user     group           3 Jan 01 12:00 current -> www",
+             "lrwxrwxrwx   1 user     group          10 Jan 01 12:00 home.html -> index.html",
+             "-rw-r--r--   1 user     group        4711 Jan 01 12:00 index.html"},
+            {},
+            {"/www/home.html000000010", "/www/index.html000004711"}},
+        ListingCase{"MachineListing",
+                    {"type=cdir;modify=20260101120000; /www", "type=pdir;modify=20260101120000; /",
+                     "modify=20260101120000;perm=el;size=4096;type=dir;unique=1; docs",
+                     "modify=20260101120000;perm=r;size=4711;type=file;unique=2; My Page.html",
+                     "Type=File;Size=3; x.gif", "type=OS.unix=slink:/www;size=3; current",
+                     "type=file;size=1; a/b"},
+                    {"/www/docs/"},
+                    {"/www/My Page.html000004711", "/www/x.gif000000003"}},
+        ListingCase{"DosFormat",
+                    {"12-18-26  07:45PM       <DIR>          docs",
+                     "12-18-2026  07:45PM                 1234 My Page.html",
+                     "12-18-26  19:45                      0 empty.txt"},
+                    {"/www/docs/"},
+                    {"/www/My Page.html000001234", "/www/empty.txt000000000"}}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+
+TEST(ListingOrder, RemoteEntriesAreAddedAsALocalListingOrdersThem) {
+    EngineHarness h;
+    h.program.state.CurDir = "/";
+    h.ftp.listings["/"] = {"type=file;size=1; b.html\r\n", "type=dir; z\r\n",
+                           "type=file;size=1; a.html\r\n", "type=dir; m\r\n"};
+    h.engine->GetDirectory();
+    EXPECT_EQ(h.program.DirectoryList.Items(), (std::vector<std::string>{"/m/", "/z/"}));
+    EXPECT_EQ(h.program.FileList.Items(), (std::vector<std::string>{"/a.html", "/b.html"}));
+}
+
+TEST(ListingOrder, RelativeEntriesWithoutCurDir) {
+    EngineHarness h;
     h.program.state.CurDir = "";
-    Item("total 12");
-    Item("drwxr-xr-x   2 user     group        4096 Jan 01 12:00 images/");
-    EXPECT_EQ(h.program.FileList.Items(), std::vector<std::string>{"12"});
+    h.ftp.listings[""] = {"drwxr-xr-x   2 user     group        4096 Jan 01 12:00 images\r\n"};
+    h.engine->GetDirectory();
     EXPECT_EQ(h.program.DirectoryList.Items(), std::vector<std::string>{"images/"});
 }
 
-TEST_F(DirItemTest, SizeColumnsBeyondTheLineStillListTheFile) {
+TEST(ListingOrder, SizeColumnsBeyondTheLineStillListTheFile) {
+    EngineHarness h;
     h.program.state.CurDir = "/www/";
     h.program.profile.START_COL = 300;
-    Item("-rw-r--r-- 1 u g 5 Jan 01 12:00 a.html");
+    h.ftp.listings["/www/"] = {"-rw-r--r-- 1 u g 5 Jan 01 12:00 a.html\r\n"};
+    h.engine->GetDirectory();
     EXPECT_EQ(h.program.FileSizes.Items(), std::vector<std::string>{"/www/a.html000000000"});
 }
 

@@ -84,10 +84,10 @@ TEST_F(RemoteRunTest, ConnectionSequenceAndAFinishedRun) {
     h.program.profile.ACCOUNT_NAME = "acct";
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);
     const Strings& calls = h.ftp.calls;
-    EXPECT_EQ(
-        Strings(calls.begin(), calls.begin() + 10),
-        (Strings{"NoPassive 1", "Host ftp.example.com", "Port 2121", "User me", "Password",
-                 "Account acct", "Connect", "Options 1,1", "Connected?", "Get /www/index.html"}));
+    EXPECT_EQ(Strings(calls.begin(), calls.begin() + 11),
+              (Strings{"TransferMaximum 67108864", "NoPassive 1", "Host ftp.example.com",
+                       "Port 2121", "User me", "Password", "Account acct", "Connect", "Options 1,1",
+                       "Connected?", "Get /www/index.html"}));
     // The start file is fetched twice: the early check and the scan.
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Get /www/index.html"), 2);
     // After a finished run the component is disconnected without asking.
@@ -95,7 +95,7 @@ TEST_F(RemoteRunTest, ConnectionSequenceAndAFinishedRun) {
     EXPECT_NE(calls[calls.size() - 2], "Connected?");
     const common::Program& p = h.program;
     EXPECT_EQ(p.FileSizes.Items(),
-              (Strings{"/www/index.html000004711", "/www/about.html000000100",
+              (Strings{"/www/about.html000000100", "/www/index.html000004711",
                        "/www/old.txt000000289", "/www/images/logo.gif000000050"}));
     EXPECT_EQ(p.InvalidReferences.Items(), (Strings{"/www/gone.html", "/www/images/none.gif"}));
     EXPECT_EQ(p.UnusedList.Items(), Strings{"/www/old.txt"});

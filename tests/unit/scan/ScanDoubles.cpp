@@ -89,6 +89,11 @@ void ScriptedFtp::FtpRemoveDirectory(const std::string& hostPath) {
     calls.push_back("Rmd " + hostPath);
 }
 
+bool ScriptedFtp::FtpIsDirectory(const std::string& path) {
+    calls.push_back("IsDirectory " + path);
+    return directories.contains(path);
+}
+
 void ScriptedFtp::FtpDisconnect() {
     calls.push_back("Disconnect");
     m_connected = false;

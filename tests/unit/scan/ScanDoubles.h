@@ -86,6 +86,13 @@ public:
     void FtpRemoveDirectory(const std::string& hostPath) override;
     void FtpDisconnect() override;
     std::int32_t FtpOperation() override { return m_operation; }
+    /// Paths that FtpIsDirectory answers true for.
+    std::set<std::string> directories;
+    bool FtpIsDirectory(const std::string& path) override;
+    void SetStopFlag(const std::atomic<bool>*) override {}
+    void SetTransferMaximum(std::int64_t bytes) override {
+        calls.push_back("TransferMaximum " + std::to_string(bytes));
+    }
 
     std::string password;
 
@@ -105,6 +112,7 @@ public:
     int fetchAllCalls = 0;
     platform::HttpAnswer Fetch(const std::string& url) override;
     std::vector<platform::HttpAnswer> FetchAll(const std::vector<std::string>& urls) override;
+    void SetStopFlag(const std::atomic<bool>*) override {}
 };
 
 /// Records the wave files asked for.

@@ -307,6 +307,25 @@ TEST_F(ConfigurationTest, ListMaximumIsStoredOnlyWhenRaised) {
     EXPECT_TRUE(sink.messages.empty());
 }
 
+TEST_F(ConfigurationTest, TransferMaximumIsStoredOnlyWhenChanged) {
+    program.options.TRANSFER_MAXIMUM = 1 << 20;
+    SaveConfigurations(program, sink);
+    std::vector<std::string> lines = kDefaultLines;
+    lines.push_back("#TRANSFER_MAXIMUM=1048576");
+    EXPECT_EQ(ReadFile(IniPath()), CrLfLines(lines));
+
+    common::Program next;
+    next.dataFolder = folder.Path();
+    SetDefaults(next);
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.TRANSFER_MAXIMUM, 1 << 20);
+
+    lines.back() = "#TRANSFER_MAXIMUM=10";
+    WriteFile(IniPath(), CrLfLines(lines));
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.TRANSFER_MAXIMUM, common::kLowestTransferMaximum);
+}
+
 TEST_F(ConfigurationTest, FailedWriteKeepsThePreviousFileAndPostsTheError) {
     SaveConfigurations(program, sink);
     const std::string before = ReadFile(IniPath());

@@ -96,13 +96,17 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
         "UPPER_LEVELS",   "ROOT_LEVEL",      "HOST_ALIAS",  "SAVE_DIRECTORY", "SAVE_FILE",
         "SAVE_MESSAGES",  "SAVE_REFERENCES", "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
         "SAVE_DUPLICATE", "TRACE_WINDOW",    "SOUND",       "CHECK_VERSION",  "LOG_FILE",
-        "DEBUG",          "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM"};
+        "DEBUG",          "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM",   "TRANSFER_MAXIMUM"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
-        const std::string value = key == "LIST_MAXIMUM" ? "31000" : "1";
+        const std::string value = key == "LIST_MAXIMUM"       ? "31000"
+                                  : key == "TRANSFER_MAXIMUM" ? "1048576"
+                                                              : "1";
         EXPECT_EQ(ApplySetting(program, key, value), "") << key;
     }
+    EXPECT_EQ(program.options.TRANSFER_MAXIMUM, 1048576);
+    EXPECT_NE(ApplySetting(program, "TRANSFER_MAXIMUM", "100"), "");
 }
 
 }  // namespace
