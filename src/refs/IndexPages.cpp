@@ -44,6 +44,7 @@ std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, 
 void ReferenceExtractor::DirectoryScanDone() {
     const bool ignoreCase = m_program.options.IGNORECASE == 1;
     m_files.Build(m_program.FileList, ignoreCase);
+    m_filesExact.Build(m_program.FileList, false);
     m_directories.Build(m_program.DirectoryList, ignoreCase);
 }
 
@@ -68,10 +69,20 @@ bool ReferenceExtractor::SameName(const std::string& a, const std::string& b) co
 }
 
 std::string ReferenceExtractor::IndexPage(const std::string& entry) const {
-    const std::string directory = entry.empty() || entry.back() == '/' ? entry : entry + '/';
-    if (!m_directories.Contains(directory) && !SameName(directory, StartDirectory())) return entry;
+    std::string directory = entry.empty() || entry.back() == '/' ? entry : entry + '/';
+    const long listed = m_directories.Find(directory);
+    if (listed >= 0) {
+        directory = m_program.DirectoryList.At(static_cast<std::size_t>(listed));
+    } else if (SameName(directory, StartDirectory())) {
+        directory = StartDirectory();
+    } else {
+        return entry;
+    }
+    // The page named exactly comes first: index.html beside INDEX.HTML is the index.
     for (const char* name : kIndexPages) {
-        const long found = m_files.Find(directory + name);
+        const std::string page = directory + name;
+        long found = m_filesExact.Find(page);
+        if (found < 0) found = m_files.Find(page);
         if (found >= 0) return m_program.FileList.At(static_cast<std::size_t>(found));
     }
     return entry;

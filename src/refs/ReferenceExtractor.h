@@ -87,6 +87,7 @@ private:
     common::Program& m_program;
     platform::RunServices& m_services;
     common::PathIndex m_files;
+    common::PathIndex m_filesExact;
     common::PathIndex m_directories;
     PathParser m_parser;
     std::optional<PageReader> m_reader;

@@ -1,6 +1,8 @@
 #include "Analysis.h"
 
+#include <vector>
 #include "RunMessages.h"
+
 #include "common/PathIndex.h"
 
 namespace zentrel::scan {
@@ -53,10 +55,23 @@ void CheckUnusedFiles(RunContext& context) {
     common::PathIndex references;
     references.Build(program.ReferenceList, context.IgnoreCase());
     for (const std::string& page : context.indexes.unreadPages) references.Add(page, 0);
-    for (std::size_t i = 0; i < program.FileList.Count() && !context.Stopped(); ++i) {
-        context.view.UpdateThinking(static_cast<int>(i),
-                                    static_cast<int>(program.FileList.Count()));
+    const std::size_t count = program.FileList.Count();
+    // A file that links list under several names is used when any of its names is, and is
+    // listed once, under the name that stands for it.
+    const std::vector<std::size_t> standsFor = context.indexes.links.Representatives(count);
+    std::vector<bool> usedUnderAnotherName;
+    if (!standsFor.empty()) {
+        usedUnderAnotherName.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (standsFor[i] != i && references.Contains(program.FileList[i])) {
+                usedUnderAnotherName[standsFor[i]] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count && !context.Stopped(); ++i) {
+        context.view.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
         if (references.Contains(program.FileList[i]) || context.Stopped()) continue;
+        if (!standsFor.empty() && (standsFor[i] != i || usedUnderAnotherName[i])) continue;
         program.UnusedList.Append(program.FileList[i]);
         context.messages.CheckListMaximum(program.UnusedList, "Unused File List");
     }

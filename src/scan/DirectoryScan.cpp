@@ -62,7 +62,8 @@ void DirectoryScan::ListRemote() {
 void DirectoryScan::AddPending() {
     // In the order of a local listing, whatever order the host lists in: the duplicate
     // search keeps the last of equal files, so the order decides what it reports.
-    std::sort(m_pending.directories.begin(), m_pending.directories.end());
+    std::sort(m_pending.directories.begin(), m_pending.directories.end(),
+              [](const LocalDirectory& a, const LocalDirectory& b) { return a.name < b.name; });
     std::sort(m_pending.files.begin(), m_pending.files.end(),
               [](const LocalFile& a, const LocalFile& b) { return a.name < b.name; });
     AddListing(m_context.program.state.CurDir, m_pending);
@@ -70,11 +71,28 @@ void DirectoryScan::AddPending() {
 }
 
 void DirectoryScan::AddListing(const std::string& prefix, const LocalListing& listing) {
+    // Local folders may hold links; a remote listing's links are resolved before this.
+    const bool local = m_context.program.state.LocalMode;
+    LocalLinks& links = m_context.indexes.links;
+    if (local && !links.HasStart()) links.SetStart(prefix);
+    const bool linkedHere = local && links.Linked(prefix);
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
-        AddDirectory(prefix + listing.directories[i] + "/");
+        const LocalDirectory& directory = listing.directories[i];
+        std::string path = prefix + directory.name + "/";
+        if (directory.link && links.LoopsBack(prefix, directory.identity)) {
+            m_context.messages.MessageHandler(
+                true, "Skipped Folder Link " + path + " (it leads to a folder it lies in)");
+            continue;
+        }
+        if (directory.link || linkedHere) links.MarkLinked(path);
+        AddDirectory(std::move(path));
     }
     for (const LocalFile& file : listing.files) {
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
+        if (local) {
+            links.AddFile(m_context.program.FileList.Count() - 1, file.identity,
+                          file.link || linkedHere);
+        }
     }
 }
 
@@ -90,13 +108,13 @@ void DirectoryScan::DirItem(const std::string& item) {
             entry.size.value_or(SizeFromListing(line, profile.START_COL, profile.END_COL)));
         switch (entry.kind) {
             case ListingEntry::Kind::Directory:
-                m_pending.directories.push_back(entry.name);
+                m_pending.directories.push_back({entry.name, false, {}});
                 break;
             case ListingEntry::Kind::File:
-                m_pending.files.push_back({entry.name, size});
+                m_pending.files.push_back({entry.name, size, {}, false});
                 break;
             case ListingEntry::Kind::Link:
-                m_links.push_back({entry.name, size});
+                m_links.push_back({entry.name, size, {}, false});
                 break;
             case ListingEntry::Kind::None:
                 break;

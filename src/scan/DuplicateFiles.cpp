@@ -16,6 +16,9 @@ void FindDuplicateFiles(RunContext& context) {
     context.messages.MessageHandler(false, "Checking For Duplicate Files");
     context.view.InitializeThinking("Checking for Duplicate Files");
     const std::size_t count = program.FileList.Count();
+    // One file that links list under several names is no duplicate of itself: only the
+    // name that stands for it takes part.
+    const std::vector<std::size_t> standsFor = context.indexes.links.Representatives(count);
     // A file is a duplicate when a later file has its upper-cased name and its size.
     std::vector<bool> followed(count);
     {
@@ -23,6 +26,7 @@ void FindDuplicateFiles(RunContext& context) {
         later.reserve(count);
         refs::PathParser parser;
         for (std::size_t i = count; i-- > 0;) {
+            if (!standsFor.empty() && standsFor[i] != i) continue;
             parser.FileSpec(program.FileList[i]);
             std::string key(SizeField(program.FileSizes[i]));
             key += '/';

@@ -188,7 +188,6 @@ void HostHandler::ScanStartPage() {
 
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
-    const std::string upperStart = common::UpperCase(program.profile.START_PATH);
     ReferenceWalk walk(program);
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
@@ -202,7 +201,7 @@ void HostHandler::Crawl() {
             continue;
         }
         Target(reference);
-        if (common::UpperCase(reference) == upperStart) {
+        if (IsStartPage(reference)) {
             walk.Keep();
             continue;
         }
@@ -238,6 +237,14 @@ void HostHandler::Crawl() {
         // After every scan, so a view can read what it filed before the walk moves it.
         ReportProgress(kScanningPhase);
     }
+}
+
+bool HostHandler::IsStartPage(const std::string& reference) const {
+    const std::string& start = m_context.program.profile.START_PATH;
+    if (reference == start) return true;
+    // A listed twin in another case (Index.html beside index.html) is a page of its own.
+    return common::PathKeyRules{true}(reference, start) &&
+           !m_context.indexes.filesExact.Contains(reference);
 }
 
 RunOutcome HostHandler::End() {

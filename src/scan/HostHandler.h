@@ -37,6 +37,8 @@ private:
 
     /// Points CurDir and CurTarget at a file (CurDir is its directory part).
     void Target(const std::string& path);
+    /// True when reference names the start page, which was scanned first.
+    bool IsStartPage(const std::string& reference) const;
     /// The depth of a directory in the test against MAX_LEVELS.
     int Level(const std::string& directory) const;
     void Message(const std::string& text);

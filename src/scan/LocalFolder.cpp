@@ -48,6 +48,10 @@ private:
     Fail(std::error_code(error, std::generic_category()), path);
 }
 
+FileIdentity IdentityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 // The listing's entry type of a stat mode.
 unsigned char FileType(mode_t mode) {
     if (S_ISLNK(mode)) return DT_LNK;
@@ -89,24 +93,37 @@ LocalListing ListLocalFolder(const std::string& folder) {
             sized = type == DT_REG;
         }
         if (type == DT_DIR) {
-            listing.directories.emplace_back(name);
+            listing.directories.push_back({name, false, {}});
             continue;
         }
-        // A link to a file counts as the file; a link to a directory is not followed (loops).
-        if (type == DT_LNK) {
-            if (::fstatat(dirFd, name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A link counts as what it names; the caller decides whether a folder link loops.
+        const bool link = type == DT_LNK;
+        if (link) {
+            if (::fstatat(dirFd, name, &info, 0) != 0) continue;
+            if (S_ISDIR(info.st_mode)) {
+                listing.directories.push_back({name, true, IdentityOf(info)});
+                continue;
+            }
+            if (!S_ISREG(info.st_mode)) continue;
             sized = true;
         } else if (type != DT_REG) {
             continue;
         }
-        if (!sized && ::fstatat(dirFd, name, &info, 0) != 0) info.st_size = 0;
-        const auto size = static_cast<std::uintmax_t>(info.st_size);
-        listing.files.push_back({name, size});
+        if (!sized && ::fstatat(dirFd, name, &info, 0) != 0) info = {};
+        listing.files.push_back(
+            {name, static_cast<std::uintmax_t>(info.st_size), IdentityOf(info), link});
     }
-    std::sort(listing.directories.begin(), listing.directories.end());
+    std::sort(listing.directories.begin(), listing.directories.end(),
+              [](const LocalDirectory& a, const LocalDirectory& b) { return a.name < b.name; });
     std::sort(listing.files.begin(), listing.files.end(),
               [](const LocalFile& a, const LocalFile& b) { return a.name < b.name; });
     return listing;
+}
+
+std::optional<FileIdentity> FolderIdentity(const std::string& folder) {
+    struct stat info {};
+    if (::stat(NativePath(folder).c_str(), &info) != 0) return std::nullopt;
+    return IdentityOf(info);
 }
 
 void CopyLocalBytes(const std::string& source, const std::string& target) {

@@ -11,6 +11,7 @@ void ListIndexes::Reset(bool ignoreCase) {
     fetchedExact = common::PathIndex(false);
     caseTwins.clear();
     unreadPages.clear();
+    links.Clear();
 }
 
 bool RunContext::StopIfHostLost() {

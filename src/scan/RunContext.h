@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "LocalLinks.h"
 #include "common/PathIndex.h"
 #include "common/Program.h"
 #include "platform/FtpClient.h"
@@ -35,6 +36,8 @@ struct ListIndexes {
 
     /// Pages that are listed and linked but could not be fetched: invalid, yet not unused.
     std::vector<std::string> unreadPages;
+    /// Symbolic links met by a local listing.
+    LocalLinks links;
 
     /// Empties every index for a new run.
     void Reset(bool ignoreCase);

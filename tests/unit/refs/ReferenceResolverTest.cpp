@@ -253,12 +253,13 @@ TEST_P(IndexPages, ReplaceDirectoriesThatHaveOne) {
     RefsWorld world;
     world.program.options.IGNORECASE = GetParam().ignoreCase;
     world.program.profile.ROOT_LEVEL = 1;
-    for (const char* directory : {"/www/sub/", "/www/docs/", "/www/empty/"}) {
+    for (const char* directory : {"/www/sub/", "/www/docs/", "/www/empty/", "/www/twins/"}) {
         world.program.DirectoryList.Append(directory);
     }
     for (const char* file :
          {"/www/index.html", "/www/default.htm", "/www/sub/default.htm", "/www/sub/page.html",
-          "/www/docs/Index.html", "/www/docs/index.htm", "/www/empty/readme.txt"}) {
+          "/www/docs/Index.html", "/www/docs/index.htm", "/www/empty/readme.txt",
+          "/www/twins/INDEX.HTML", "/www/twins/index.html"}) {
         world.program.FileList.Append(file);
     }
     world.extractor.DirectoryScanDone();
@@ -278,6 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"DirectoryCaseIgnored", "../DOCS/", 1, "/www/docs/Index.html"},
                       IndexCase{"DirectoryCaseKept", "../DOCS/", 0, "/www/DOCS/"},
                       IndexCase{"NoIndexPage", "../empty/", 1, "/www/empty/"},
+                      // Of two index pages in two cases, the one named exactly comes first.
+                      IndexCase{"ExactTwinFirst", "../twins/", 1, "/www/twins/index.html"},
+                      IndexCase{"ExactTwinOfListedFolder", "../TWINS", 1, "/www/twins/index.html"},
+                      IndexCase{"TwinsCaseSensitive", "../twins/", 0, "/www/twins/index.html"},
                       IndexCase{"MissingDirectoryStays", "../gone/", 1, "/www/gone/"},
                       IndexCase{"FileIsNoDirectory", "page.html", 1, "/www/sub/page.html"}),
     [](const auto& info) { return info.param.name; });
