@@ -2,18 +2,21 @@
 """Independent reference and unused-file count over a local site folder.
 
 Crawls from a start page with Python's own HTML parser and follows what a
-link checker of this kind is meant to follow: the SRC, HREF and BACKGROUND
-attributes of tags in pages (*.htm, *.html) and url()/@import in stylesheets
-(*.css). Fragments and queries are cut, the path is percent-decoded, dot
-segments are resolved and a directory stands for its index page. Web
-addresses and other URI schemes are external and not followed.
+browser loads or links to: every URL attribute of a tag (href, src, srcset and
+the others in ATTRIBUTES, each candidate of a srcset), url()/@import in style
+attributes, style elements and stylesheets (*.css), the address of a meta
+refresh, and the insides of downlevel-hidden conditional comments; later
+references of a page resolve against its first base element. Fragments and
+queries are cut, the path is percent-decoded, dot segments are resolved and a
+directory stands for its index page. Web addresses and other URI schemes are
+external and not followed.
 
 References that the checker ignores on purpose under its default profile
 (root-relative paths, paths whose directory part starts with a dot, a file
 part that starts with '#') are kept apart, so the sets below can be compared
 with the checker's lists one to one.
 
-Used as a module by test_python_doc.py and the benchmark, and as a program:
+Used as a module by test_manuals.py and the benchmark, and as a program:
     independent_count.py SITE_DIR [--start index.html] [--json FILE]
 """
 
@@ -27,8 +30,13 @@ import sys
 import urllib.parse
 from collections import defaultdict
 
-# Keywords in the order the checker tries them: the first one present wins.
-KEYWORDS = ("src", "href", "background")
+# The URL attributes of HTML, SVG and older browsers.
+ATTRIBUTES = {"href", "src", "background", "lowsrc", "dynsrc", "longdesc", "usemap", "data",
+              "poster", "action", "formaction", "cite", "manifest", "icon", "xlink:href"}
+SRCSET = {"srcset", "imagesrcset"}
+SITE_URL = "http://site.invalid/"
+# Elements whose content is text, not markup, beside script and style.
+TEXT_ONLY = {"title", "textarea"}
 INDEX_NAMES = ("index.html", "index.htm", "default.html", "default.htm")
 SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.\-]+:")
 CSS_REF = re.compile(
@@ -47,18 +55,21 @@ def is_stylesheet(path):
 
 
 class _TagCollector(html.parser.HTMLParser):
-    """Collects the first of SRC, HREF, BACKGROUND of every start tag, plus inline CSS."""
+    """Collects every URL attribute of every start tag, inline CSS and meta refreshes."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.values = []
-        self.inline_css = []
+        self.values = []  # (kind, value, base at that point)
+        self.base = None
         self._in_style = False
+        self._in_text = None
 
     def handle_starttag(self, tag, attrs):
         self._take(tag, attrs)
         if tag == "style":
             self._in_style = True
+        if tag in TEXT_ONLY:
+            self._in_text = tag
 
     def handle_startendtag(self, tag, attrs):
         self._take(tag, attrs)
@@ -66,22 +77,82 @@ class _TagCollector(html.parser.HTMLParser):
     def handle_endtag(self, tag):
         if tag == "style":
             self._in_style = False
+        if tag == self._in_text:
+            self._in_text = None
 
     def handle_data(self, data):
         if self._in_style:
-            self.inline_css.append(data)
+            for v in css_values(data):
+                self.values.append(("css", v, self.base))
+
+    def handle_comment(self, data):
+        # <!--[if IE]> ... <![endif]-->: old browsers read the inside as markup.
+        if data.startswith("[if") and "]>" in data:
+            inside = data[data.index("]>") + 2:]
+            inside = inside.rsplit("<![endif]", 1)[0]
+            nested = _TagCollector()
+            nested.base = self.base
+            nested.feed(inside)
+            nested.close()
+            self.values.extend(nested.values)
+            self.base = nested.base
 
     def _take(self, tag, attrs):
-        names = [name for name, _ in attrs]
-        for keyword in KEYWORDS:
-            if keyword in names:
-                value = attrs[names.index(keyword)][1]
-                if value is not None and value.strip():
-                    self.values.append((tag, keyword, value.strip()))
-                break
+        if self._in_text:
+            return  # markup inside title and textarea is text
+        seen = set()
+        attrs = [(n, v) for n, v in attrs if not (n in seen or seen.add(n))]
+        if tag == "base":
+            href = dict(attrs).get("href")
+            if href is not None and self.base is None:
+                self.base = href.strip()
+            return
         for name, value in attrs:
-            if name == "style" and value and "url(" in value.lower():
-                self.inline_css.append(value)
+            if value is None:
+                continue
+            if name in ATTRIBUTES and value.strip():
+                self.values.append(("attr", value.strip(), self.base))
+            elif name in SRCSET:
+                for url in srcset_urls(value):
+                    self.values.append(("attr", url, self.base))
+            elif name == "style":
+                for v in css_values(value):
+                    self.values.append(("css", v, self.base))
+        named = dict(attrs)
+        if tag == "meta" and (named.get("http-equiv") or "").strip().lower() == "refresh":
+            m = re.match(r"\s*[\d.]+\s*[;,]?\s*(?:url\s*=\s*)?['\"]?([^'\"]*)",
+                         named.get("content") or "", re.IGNORECASE)
+            if m and m.group(1).strip():
+                self.values.append(("refresh", m.group(1).strip(), self.base))
+
+
+def srcset_urls(value):
+    """The address of each candidate of a srcset: up to a blank, or to a trailing comma."""
+    urls = []
+    rest = value
+    while True:
+        rest = rest.lstrip(" \t\n\r\f,")
+        if not rest:
+            return urls
+        m = re.match(r"[^ \t\n\r\f]+", rest)
+        url, rest = m.group(0), rest[m.end():]
+        if url.endswith(","):
+            url = url.rstrip(",")
+        else:
+            rest = rest.split(",", 1)[1] if "," in rest else ""
+        if url:
+            urls.append(url)
+
+
+def based(referrer, base, value):
+    """value as it reads against the page's base: relative paths follow the base."""
+    if base is None or SCHEME.match(value) or value.startswith(("/", "#")):
+        return value
+    page = SITE_URL + referrer
+    joined = urllib.parse.urljoin(urllib.parse.urljoin(page, base), value)
+    if joined.startswith(SITE_URL):
+        return posixpath.relpath(joined[len(SITE_URL):] or ".", posixpath.dirname(referrer) or ".")
+    return joined
 
 
 def css_values(text):
@@ -97,7 +168,12 @@ class Site:
         self.root = os.path.realpath(root)
         self.files = set()
         self.dirs = {""}
-        for top, dirs, names in os.walk(self.root):
+        for top, dirs, names in os.walk(self.root, followlinks=True):
+            # A link to a folder is followed unless it leads back to one the walk is in.
+            here = os.path.realpath(top)
+            dirs[:] = [d for d in dirs if not (
+                os.path.islink(os.path.join(top, d))
+                and (here + "/").startswith(os.path.realpath(os.path.join(top, d)) + "/"))]
             rel = os.path.relpath(top, self.root)
             rel = "" if rel == "." else rel + "/"
             for d in dirs:
@@ -181,7 +257,6 @@ def count(root, start="index.html", site=None):
     crawled = []
     seen = {start}
     queue = [start]
-    inline_only = defaultdict(set)
     while queue:
         doc = queue.pop(0)
         if doc not in site.files:
@@ -194,12 +269,7 @@ def count(root, start="index.html", site=None):
             parser = _TagCollector()
             parser.feed(text)
             parser.close()
-            found = [v for _, _, v in parser.values]
-            for css in parser.inline_css:
-                for v in css_values(css):
-                    r = resolve(site, doc, v)
-                    if r.kind == "internal":
-                        inline_only[r.target].add(doc)
+            found = [based(doc, base, v) for _, v, base in parser.values]
         for value in found:
             r = resolve(site, doc, value)
             refs.append(r)
@@ -249,9 +319,6 @@ def count(root, start="index.html", site=None):
         "case_only": {k: sorted(v) for k, v in sorted(case_only.items())},
         "never_referenced": never,
         "design_ignored": {k: sorted(v) for k, v in sorted(design_ignored.items())},
-        "inline_css_only": {
-            k: sorted(v) for k, v in sorted(inline_only.items()) if k not in referenced
-        },
     }
 
 

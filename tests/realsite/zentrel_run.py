@@ -1,4 +1,4 @@
-"""Finds the Python 3 manual of Debian's python3-doc and runs zentrel-cli over it."""
+"""Finds the real manuals of Debian packages and runs zentrel-cli over them."""
 
 import glob
 import json
@@ -11,21 +11,35 @@ import time
 CANDIDATES = ("/usr/share/doc/python3/html", "/usr/share/doc/python3-doc/html")
 
 
-def find_manual():
+# name: (package, folders that may hold the manual, start page, a known broken link or None,
+#        an ending of files that pages load and that must be found used, or None)
+MANUALS = {
+    "python": ("python3-doc",
+               list(CANDIDATES) + sorted(glob.glob("/usr/share/doc/python3.*/html"), reverse=True),
+               "index.html", "whatsnew/changelog.html", None),
+    "apache": ("apache2-doc", ["/usr/share/doc/apache2-doc/manual"], "index.html", None, None),
+    # The figures are shown through <object data="...svg">.
+    "postgresql": ("postgresql-doc-15", ["/usr/share/doc/postgresql-doc-15/html"], "index.html",
+                   None, ".svg"),
+}
+
+
+def find_manual(name="python"):
     """The real path of the installed manual's HTML folder, or None."""
-    for path in list(CANDIDATES) + sorted(glob.glob("/usr/share/doc/python3.*/html"), reverse=True):
-        if os.path.isfile(os.path.join(path, "index.html")):
+    _, folders, start, _, _ = MANUALS[name]
+    for path in folders:
+        if os.path.isfile(os.path.join(path, start)):
             return os.path.realpath(path)
     return None
 
 
-def run_zentrel(cli, site, list_maximum=2000000):
-    """Checks site/index.html in local mode with a fresh data folder.
+def run_zentrel(cli, site, list_maximum=2000000, start="index.html"):
+    """Checks site/START in local mode with a fresh data folder.
 
     Returns (exit status, parsed JSON or None, seconds, stderr text).
     """
     with tempfile.TemporaryDirectory(prefix="zentrel-realsite-") as home:
-        command = [cli, "--home", home, "check", os.path.join(site, "index.html"),
+        command = [cli, "--home", home, "check", os.path.join(site, start),
                    "--set", f"LIST_MAXIMUM={list_maximum}", "--format", "json", "--quiet"]
         began = time.monotonic()
         done = subprocess.run(command, capture_output=True)

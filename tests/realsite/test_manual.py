@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Checks the Python 3 manual of Debian's python3-doc with zentrel-cli in local mode.
+"""Checks a real manual from a Debian package with zentrel-cli in local mode.
 
-The run must finish, name no file of the site as an invalid reference target, name
-no file as unused that a crawled page or stylesheet links to (by the independent
-count of independent_count.py), and still report every target that really is
-missing, among them whatsnew/changelog.html (Debian ships it compressed).
+NAME is one of python (python3-doc), apache (apache2-doc) or postgresql
+(postgresql-doc-15). The run must finish, name no file of the site as an invalid
+reference target, name no file as unused that a crawled page or stylesheet loads or
+links to (by the independent count of independent_count.py), and still report every
+target that really is missing, among them a manual's known broken link (the Python
+manual's whatsnew/changelog.html, which Debian ships compressed).
 
-Usage: test_python_doc.py ZENTREL_CLI [SITE_DIR]
+Usage: test_manual.py ZENTREL_CLI NAME [SITE_DIR]
 Exit status 77 when the manual is not installed (ctest shows the test skipped).
 """
 
@@ -17,10 +19,9 @@ sys.dont_write_bytecode = True  # keep the source folder clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import independent_count  # noqa: E402
-from zentrel_run import Lists, find_manual, run_zentrel  # noqa: E402
+from zentrel_run import MANUALS, Lists, find_manual, run_zentrel  # noqa: E402
 
 SKIP = 77
-KNOWN_BROKEN = "whatsnew/changelog.html"
 SHOWN = 15
 
 
@@ -47,18 +48,19 @@ def show(title, items):
 
 
 def main():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3 or sys.argv[2] not in MANUALS:
         print(__doc__)
         return 2
-    cli = sys.argv[1]
-    site = os.path.realpath(sys.argv[2]) if len(sys.argv) > 2 else find_manual()
-    if not site or not os.path.isfile(os.path.join(site, "index.html")):
-        print("SKIP: the Python 3 manual is not installed (apt-get install python3-doc, "
+    cli, name = sys.argv[1], sys.argv[2]
+    package, _, start, known_broken, loaded = MANUALS[name]
+    site = os.path.realpath(sys.argv[3]) if len(sys.argv) > 3 else find_manual(name)
+    if not site or not os.path.isfile(os.path.join(site, start)):
+        print(f"SKIP: the {name} manual is not installed (apt-get install {package}, "
               "or run scripts/install-deps)")
         return SKIP
 
     before = listing(site)
-    status, result, seconds, stderr = run_zentrel(cli, site)
+    status, result, seconds, stderr = run_zentrel(cli, site, start=start)
     print(f"zentrel-cli on {site}: exit {status}, {seconds:.2f} s")
     if result is None:
         print("FAIL: zentrel-cli printed no JSON object")
@@ -66,7 +68,7 @@ def main():
         return 1
 
     tree = independent_count.Site(site)
-    count = independent_count.count(site, site=tree)
+    count = independent_count.count(site, start, site=tree)
     lists = Lists(result, site)
     upper = {f.upper(): f for f in tree.files}
     failures = 0
@@ -95,13 +97,21 @@ def main():
                     for f in lists.unused if f in referenced]
     failures += show("unused files that a crawled page or stylesheet links to", false_unused)
 
+    if loaded:
+        figures = [f for f in referenced if f.endswith(loaded)]
+        if not figures:
+            print(f"FAIL: the count finds no loaded file ending in {loaded}")
+            failures += 1
+        failures += show(f"unused files ending in {loaded}",
+                         [f for f in lists.unused if f.endswith(loaded)])
+
     invalid_targets = {t for t, _ in lists.invalid}
     missed = [f"{t}  <- {froms[0]}" for t, froms in count["missing"].items()
               if t not in invalid_targets]
     failures += show("missing targets not reported invalid", missed)
-    shipped_compressed = os.path.isfile(os.path.join(site, KNOWN_BROKEN + ".gz"))
-    if shipped_compressed and KNOWN_BROKEN not in invalid_targets:
-        print(f"FAIL: the real broken link {KNOWN_BROKEN} is not reported invalid")
+    if known_broken and os.path.isfile(os.path.join(site, known_broken + ".gz")) and \
+            known_broken not in invalid_targets:
+        print(f"FAIL: the real broken link {known_broken} is not reported invalid")
         failures += 1
 
     if listing(site) != before:
