@@ -7,6 +7,7 @@
 
 #include "settings/Profiles.h"
 #include "settings/SettingFields.h"
+#include "settings/SettingKeys.h"
 
 namespace zentrel::cli {
 
@@ -30,7 +31,12 @@ int RunProfileShow(const GlobalOptions& global, int argc, char** argv) {
     if (!std::filesystem::is_regular_file(path, error)) throw UsageError("no profile " + name);
     settings::ReadProfile(program, path);
     for (const settings::SettingField& field : settings::ProfileFields()) {
-        if (!field.IsPassword()) std::cout << field.key << '=' << field.Value(program) << '\n';
+        if (field.IsPassword()) continue;
+        // The file keeps a port above 32767 as a negative 16-bit number; shown, it is the port.
+        const std::string* text = field.Text(program);
+        std::cout << field.key << '='
+                  << (text ? *text : settings::ProfileNumberText(field.key, *field.Number(program)))
+                  << '\n';
     }
     return kExitFinished;
 }

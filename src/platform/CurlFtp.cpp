@@ -307,6 +307,7 @@ common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const
     // wrong password, and a listing refused is not a RETR.
     if (!IsRefusal(m_lastReply)) return CurlFailure(result, m_errorBuffer);
     if (operation == kList) return common::RunError(result, "Listing refused: " + m_lastReply);
+    if (operation == kGetFile) return common::RunError(result, "Retrieve refused: " + m_lastReply);
     return CurlFailure(result, m_lastReply.c_str());
 }
 

@@ -1,5 +1,15 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
 #include "CliFixture.h"
 #include "support/Servers.h"
+
+extern char** environ;
 
 namespace {
 
@@ -53,6 +63,87 @@ TEST_F(CliRemote, UnwritableTraceFileIsAFailureBeforeTheRun) {
     EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_NE(r.err.find("cannot write the trace file"), std::string::npos) << r.err;
     EXPECT_EQ(server.Logins(), 0);
+}
+
+TEST_F(CliRemote, HostNameWithAPort) {
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    const std::string hostAndPort = "HOST_NAME=127.0.0.1:" + std::to_string(server.Port());
+    ProcessResult r = Run({"check", "/index.html", "--set", hostAndPort, "--set",
+                           "USER_NAME=" + options.user, "--password-stdin", "--quiet"},
+                          options.password + "\n");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(server.Logins(), 1);
+    r = Run({"check", "/index.html", "--set", "HOST_NAME=127.0.0.1:ftp"});
+    EXPECT_EQ(r.status, 64) << r.err;
+    EXPECT_NE(r.err.find("host:PORT with a port from 1 to 65535"), std::string::npos) << r.err;
+}
+
+// Ctrl-C while the host has stopped sending in the middle of a page: the run ends aborted
+// within a second, without waiting for the host's time-outs.
+TEST_F(CliRemote, CtrlCDuringAStalledTransferEndsWithinASecond) {
+    FtpServerOptions options;
+    options.root = site;
+    options.stallOn = "RETR:2:trickle";
+    FtpServer server(options);
+    std::vector<std::string> words{ZENTREL_CLI, "--home", home.string()};
+    for (const auto& arg : RemoteArgs(server.Port(), options.user)) words.push_back(arg);
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int input[2];
+    int errors[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(errors), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(errors[1]);
+    const std::string password = options.password + "\n";
+    ASSERT_EQ(write(input[1], password.data(), password.size()),
+              static_cast<ssize_t>(password.size()));
+    close(input[1]);
+    // The second retrieval of the start page is the one that stalls.
+    std::string err;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto retrievals = [&] {
+        std::size_t count = 0;
+        for (std::size_t p = err.find("Retrieving /index.html"); p != std::string::npos;
+             p = err.find("Retrieving /index.html", p + 1))
+            ++count;
+        return count;
+    };
+    while (retrievals() < 2 && std::chrono::steady_clock::now() < deadline) {
+        char buffer[4096];
+        const ssize_t got = read(errors[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        err.append(buffer, static_cast<std::size_t>(got));
+    }
+    ASSERT_EQ(retrievals(), 2u) << err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto interrupted = std::chrono::steady_clock::now();
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto took = std::chrono::steady_clock::now() - interrupted;
+    for (;;) {
+        char buffer[4096];
+        const ssize_t got = read(errors[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        err.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << err;
+    EXPECT_NE(err.find("Zentrel Aborted"), std::string::npos) << err;
 }
 
 TEST_F(CliRemote, WrongPasswordIsNotSuccess) {

@@ -115,7 +115,7 @@ TEST_F(Cli, ProfilesListShowAndCheck) {
         "#ACCOUNT_NAME=",  "#USER_PASSWORD=",      "#GET_STATS=1",
         "#CHECK_DUPES=0",  "#IGNORE_TOPICS=1",     "#IGNORE_CGI=0",
         "#CHECK_URL=0",    "#IGNORE_VALUE=1",      "#MAX_LEVELS=0",
-        "#START_COL=0",    "#END_COL=0",           "#HOST_PORT=21",
+        "#START_COL=0",    "#END_COL=0",           "#HOST_PORT=-19275",
         "#DISABLE_PASV=0", "#UPPER_LEVELS=1",      "#ROOT_LEVEL=1",
         "#HOST_ALIAS="};
     // Listed, shown and checked by the name it is listed under, whatever the extension's case.
@@ -131,7 +131,8 @@ TEST_F(Cli, ProfilesListShowAndCheck) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("USER_NAME=webmaster\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("START_PATH=" + Page("clean.html") + "\n"), std::string::npos);
-    EXPECT_NE(r.out.find("HOST_PORT=21\n"), std::string::npos);
+    // Stored as a signed 16-bit number, shown as the port it is.
+    EXPECT_NE(r.out.find("HOST_PORT=46261\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("USER_PASSWORD"), std::string::npos);
     EXPECT_EQ(Run({"profile", "show", "absent"}).status, 64);
 

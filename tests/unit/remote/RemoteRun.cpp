@@ -35,10 +35,15 @@ RemoteRun::RemoteRun(const std::filesystem::path& dataFolder) {
 
 scan::RunOutcome RemoteRun::Remote(const testsupport::FtpServer& server,
                                    const std::string& startPath) {
+    return Remote(server.Port(), server.Options().user, server.Options().password, startPath);
+}
+
+scan::RunOutcome RemoteRun::Remote(int port, const std::string& user, const std::string& password,
+                                   const std::string& startPath) {
     program.profile.HOST_NAME = "127.0.0.1";
-    program.profile.HOST_PORT = static_cast<std::int16_t>(server.Port());
-    program.profile.USER_NAME = server.Options().user;
-    program.profile.USER_PASSWORD = server.Options().password;
+    program.profile.HOST_PORT = static_cast<std::int16_t>(port);
+    program.profile.USER_NAME = user;
+    program.profile.USER_PASSWORD = password;
     program.profile.START_PATH = startPath;
     return engine->HostHandler();
 }

@@ -26,6 +26,9 @@ struct RemoteRun {
 
     /// A remote run of startPath on the server, logged in with its account.
     scan::RunOutcome Remote(const testsupport::FtpServer& server, const std::string& startPath);
+    /// A remote run of startPath on 127.0.0.1:port with this login.
+    scan::RunOutcome Remote(int port, const std::string& user, const std::string& password,
+                            const std::string& startPath);
     /// A local run of the same site's start page (native path, no host).
     scan::RunOutcome Local(const std::filesystem::path& startPage);
     /// True when text is one of the messages.
