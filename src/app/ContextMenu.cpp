@@ -49,6 +49,15 @@ void ContextMenu::Prepare(const std::vector<std::string>& rowTexts, std::size_t 
     }
 }
 
+ContextMenu::~ContextMenu() { WaitForHostDelete(); }
+
+void ContextMenu::WaitForHostDelete() {
+    if (!m_hostDelete) return;
+    m_hostDelete->wait();
+    delete m_hostDelete;
+    m_hostDelete = nullptr;
+}
+
 void ContextMenu::Act(Kind kind, int column) {
     const std::size_t index =
         static_cast<std::size_t>(kind) * 2 + static_cast<std::size_t>(column - 1);
@@ -58,10 +67,24 @@ void ContextMenu::Act(Kind kind, int column) {
         case View:
             m_opener.ShellOpen(column == 1 ? s.ViewTarget1 : s.ViewTarget2);
             break;
-        case Delete:
-            results::DeleteTarget(m_program, column == 1 ? s.DeleteTarget1 : s.DeleteTarget2,
-                                  m_notice, m_ftp, m_messages);
+        case Delete: {
+            const std::string target = column == 1 ? s.DeleteTarget1 : s.DeleteTarget2;
+            if (s.LocalMode || target.empty() || HostDeleteRunning()) {
+                if (!HostDeleteRunning())
+                    results::DeleteTarget(m_program, target, m_notice, m_ftp, m_messages);
+                break;
+            }
+            if (!m_notice.AskYesNo("Delete " + target + "?")) break;
+            // The host may take its time or not answer: the window goes on meanwhile.
+            QThread* thread = QThread::create(
+                [this, target] { results::DeleteHostFile(m_program, m_ftp, m_messages, target); });
+            m_hostDelete = thread;
+            connect(thread, &QThread::finished, this, [this, thread] {
+                if (m_hostDelete == thread) WaitForHostDelete();
+            });
+            thread->start();
             break;
+        }
         case Move: {
             const std::string target = column == 1 ? s.MoveTarget1 : s.MoveTarget2;
             const auto destination =

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QThread>
 #include <array>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ class ContextMenu : public QMenu {
 public:
     ContextMenu(common::Program& program, platform::DesktopOpener& opener, platform::FtpXCtl& ftp,
                 platform::MessageSink& messages, QWidget* parent);
+    ~ContextMenu() override;
+    /// True while a delete on the host runs on its own thread.
+    bool HostDeleteRunning() const { return m_hostDelete != nullptr; }
+    /// Waits for a delete on the host to end (the connection's limits bound the wait).
+    void WaitForHostDelete();
     /// Sets the targets and captions for the selected row (empty: none selected).
     void Prepare(const std::vector<std::string>& rowTexts, std::size_t columnCount);
     /// The entries in menu order: View 1, View 2, Delete 1, Delete 2, Move 1, Move 2.
@@ -35,6 +41,7 @@ private:
     platform::MessageSink& m_messages;
     QtUserNotice m_notice;
     std::array<QAction*, 6> m_entries{};
+    QThread* m_hostDelete = nullptr;
 };
 
 }  // namespace zentrel::app

@@ -71,6 +71,7 @@ frmMain::frmMain(common::Program& program, Components components, QWidget* paren
 }
 
 frmMain::~frmMain() {
+    m_contextMenu->WaitForHostDelete();
     if (m_thread) {
         m_engine->Stop();
         m_thread->wait();
@@ -258,6 +259,9 @@ void frmMain::closeEvent(QCloseEvent* event) {
         m_thread->wait();
         RunEnded();
     }
+    // The stop flag also cuts a delete's connect short.
+    if (m_contextMenu->HostDeleteRunning()) m_program.state.AbortFlag.store(true);
+    m_contextMenu->WaitForHostDelete();
     if (m_components.ftp.FtpConnected() == 1) m_components.ftp.FtpDisconnect();
     m_debug->close();
     event->accept();

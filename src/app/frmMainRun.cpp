@@ -3,6 +3,7 @@
 #include <QStatusBar>
 #include <mutex>
 
+#include "ContextMenu.h"
 #include "DisplayText.h"
 #include "ResultsModel.h"
 #include "common/Version.h"
@@ -14,7 +15,8 @@
 namespace zentrel::app {
 
 void frmMain::StartClicked() {
-    if (m_thread) return;
+    // A run and a delete on the host share the one FTP component.
+    if (m_thread || m_contextMenu->HostDeleteRunning()) return;
     m_profile->Open();
     if (m_program.profile.START_PATH.empty()) return;
     {

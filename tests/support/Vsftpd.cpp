@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <sstream>
@@ -74,19 +73,21 @@ void OpenToOthers(const fs::path& root) {
 // so a process group does not hold them.
 std::vector<pid_t> ProcessTree(pid_t root) {
     std::map<pid_t, pid_t> parents;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process may end while it is looked at.
+        std::ifstream stat(it->path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
         // "pid (comm) state ppid ...": the name may hold blanks, the last ")" ends it.
         const std::size_t close = text.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream rest(text.substr(close + 1));
         std::string state;
         pid_t parent = 0;
-        rest >> state >> parent;
-        parents[std::stoi(name)] = parent;
+        if (rest >> state >> parent) parents[std::stoi(name)] = parent;
     }
     std::vector<pid_t> tree{root};
     for (std::size_t i = 0; i < tree.size(); ++i)
@@ -115,7 +116,9 @@ VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)
             << "listen_port=" << m_port << "\nbackground=NO\n"
             << "secure_chroot_dir=/var/run/vsftpd/empty\nseccomp_sandbox=NO\n"
             << "xferlog_enable=NO\nsyslog_enable=NO\nwrite_enable=YES\n"
-            << "pasv_address=127.0.0.1\nmax_per_ip=0\nmax_clients=0\n";
+            << "pasv_address=127.0.0.1\nmax_per_ip=0\nmax_clients=0\n"
+            // Sessions of a test that crashed end on their own.
+            << "idle_session_timeout=30\ndata_connection_timeout=30\n";
         if (m_options.localUser) {
             out << "anonymous_enable=NO\nlocal_enable=YES\nchroot_local_user=NO\n"
                 << "pam_service_name=vsftpd\nuserlist_enable=NO\n";
@@ -129,7 +132,9 @@ VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)
         }
         for (const auto& line : m_options.extraConfig) out << line << "\n";
     }
-    std::vector<std::string> words{"/usr/sbin/vsftpd", config.string()};
+    // The server dies with the test, even one that crashes.
+    std::vector<std::string> words{"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/vsftpd",
+                                   config.string()};
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -43,11 +43,6 @@ public:
         if (m_pyftpdlib) return run.Remote(*m_pyftpdlib, startPath);
         return run.Remote(m_vsftpd->Port(), m_vsftpd->User(), m_vsftpd->Password(), startPath);
     }
-    /// Kills or halts every process of the server.
-    void Kill() {
-        if (m_pyftpdlib) m_pyftpdlib->Stop();
-        if (m_vsftpd) m_vsftpd->Stop();
-    }
 
 private:
     std::unique_ptr<FtpServer> m_pyftpdlib;
