@@ -24,6 +24,7 @@ enum Option {
     kQuiet,
     kVerbose,
     kTrace,
+    kTrustHostKey,
     kHelp
 };
 
@@ -52,7 +53,9 @@ const char* CheckHelp() {
     return "Usage: zentrel-cli [--home DIR] check [START_PATH] [options]\n"
            "\n"
            "Checks a site for broken references and unused files. A START_PATH without\n"
-           "HOST_NAME is a local page (local mode); with HOST_NAME the site is read over FTP.\n"
+           "HOST_NAME is a local page (local mode); with HOST_NAME the site is read from the\n"
+           "host: HOST_NAME=host (FTP), ftpes://host (FTPS, explicit TLS), ftps://host (FTPS,\n"
+           "implicit TLS, port 990) or sftp://host (SFTP, port 22).\n"
            "\n"
            "  --profile NAME        load the site profile NAME from the data folder\n"
            "  --profile-file FILE   load a site profile file\n"
@@ -68,6 +71,8 @@ const char* CheckHelp() {
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
            "  --sort SORT           None, Name or Path for --list (default None)\n"
            "  --trace FILE          save the host trace to FILE\n"
+           "  --trust-host-key FP   trust the SFTP host key with the fingerprint FP (SHA256:...)\n"
+           "                        and add it to the known hosts of the data folder\n"
            "  --quiet               print nothing but errors\n"
            "  --verbose             print the run messages on a terminal too\n"
            "  --help                show this help\n"
@@ -93,6 +98,8 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                                          {"quiet", no_argument, nullptr, kQuiet},
                                          {"verbose", no_argument, nullptr, kVerbose},
                                          {"trace", required_argument, nullptr, kTrace},
+                                         {"trust-host-key", required_argument, nullptr,
+                                          kTrustHostKey},
                                          {"help", no_argument, nullptr, kHelp},
                                          {nullptr, 0, nullptr, 0}};
     CheckOptions options;
@@ -145,6 +152,15 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                 break;
             case kTrace:
                 options.trace = value;
+                break;
+            case kTrustHostKey:
+                if (value.rfind("SHA256:", 0) != 0 || value.size() <= 7) {
+                    throw UsageError(
+                        "--trust-host-key needs the fingerprint the refusal named, "
+                        "SHA256:..., got \"" +
+                        value + "\"");
+                }
+                options.trustHostKey = value;
                 break;
             case kHelp:
                 options.help = true;

@@ -27,6 +27,9 @@ struct CheckOptions {
     bool quiet = false;
     bool verbose = false;
     std::optional<std::string> trace;
+    /// --trust-host-key FINGERPRINT: add the SFTP host key with this fingerprint to the
+    /// known hosts when the host presents it.
+    std::optional<std::string> trustHostKey;
     bool help = false;
 };
 

@@ -64,6 +64,7 @@ void ApplySettingOptions(common::Program& program, const CheckOptions& options,
     if (options.startPath) Apply(program, "START_PATH", *options.startPath);
     for (const auto& [key, value] : options.sets) Apply(program, key, value);
     SplitPortFromHostName(program);
+    if (options.trustHostKey) program.state.AcceptHostKey = *options.trustHostKey;
     if (options.passwordStdin) {
         std::string password;
         if (!std::getline(passwordInput, password)) {

@@ -19,6 +19,9 @@ struct RunState {
     bool HaveStats = false;
     std::string BaseURL;
     std::string ProfileName;
+    /// The fingerprint of an unknown SFTP host key the user has agreed to trust for this
+    /// program's runs (zentrel-cli --trust-host-key).
+    std::string AcceptHostKey;
     std::string ViewTarget1, ViewTarget2;
     std::string DeleteTarget1, DeleteTarget2;
     std::string MoveTarget1, MoveTarget2;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "CurlSupport.h"
@@ -58,6 +59,16 @@ bool ReportsFailedListing(const std::string& reply) {
     return IsRefusal(reply) || lower.find("fail") != std::string::npos;
 }
 
+// An SFTP quote command's path argument: quoted, with its quotes and backslashes escaped.
+std::string QuotedSftpPath(const std::string& path) {
+    std::string quoted = "\"";
+    for (char c : path) {
+        if (c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 }  // namespace
 
 CurlFtp::CurlFtp(FtpLimits limits) : m_limits(limits) {
@@ -83,15 +94,33 @@ void CurlFtp::FtpConnect() {
                                "User name, password or account holds a line break");
     if (FtpConnected() == 1) FtpDisconnect();
     m_session = m_next;
+    m_address = common::ParseHostName(m_session.host);
+    m_port = common::EffectivePort(m_address.protocol, static_cast<std::int16_t>(m_session.port));
+    m_refusedKey.reset();
     m_mlsd = false;
-    m_listAll = true;
+    m_listAll = !Sftp();
+    m_offersTls = false;
     m_sessionBroken = false;
     // "*": a host without FEAT still serves the session.
     std::unique_ptr<curl_slist, ListDeleter> feat(curl_slist_append(nullptr, "*FEAT"));
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
+    if (Sftp()) {
+        TraceSftp("USER " + m_session.user);
+        if (!m_session.password.empty()) TraceSftp("PASS");
+        m_sftpSuccess = "230 Logged in over SFTP";
+    } else {
+        curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
+    }
     Perform(kConnect, true);
+}
+
+std::unique_ptr<FtpXCtl> CurlFtp::NewConnection() const {
+    auto connection = std::make_unique<CurlFtp>(m_limits);
+    connection->m_next = m_session;
+    connection->m_transferMaximum = m_transferMaximum;
+    connection->m_stop = m_stop;
+    return connection;
 }
 
 std::int16_t CurlFtp::FtpConnected() {
@@ -146,10 +175,17 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
         throw common::RunError(common::errors::kInvalidArgument,
                                "A directory name holds a line break: " + directory);
     RequireConnection();
-    // The command names the directory itself: curl would cut its trailing "/".
-    const std::string request = directory.empty() ? command : command + " " + directory;
-    Prepare("");
-    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.c_str());
+    if (Sftp()) {
+        // An SFTP listing is the address of the directory, in the long format.
+        Prepare(directory);
+        TraceSftp("LIST " + (directory.empty() ? std::string("~/") : directory));
+        m_sftpSuccess = "226 Listing sent";
+    } else {
+        // The command names the directory itself: curl would cut its trailing "/".
+        const std::string request = directory.empty() ? command : command + " " + directory;
+        Prepare("");
+        curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.c_str());
+    }
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 1L);
     m_target = directory.empty() ? "the current directory" : directory;
     // curl hands an ASCII listing over with LF line ends; each DirItem carries CR LF again.
@@ -169,20 +205,14 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
 }
 
 void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
-    if (hostPath.empty() || hostPath.back() == '/')
-        throw CurlFailure(CURLE_REMOTE_FILE_NOT_FOUND, ("not a file: " + hostPath).c_str());
-    RequireConnection();
+    RequireFile(hostPath);
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localPath.c_str(), "wb"));
     if (!file)
         throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
     try {
-        Prepare(hostPath);
-        curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
-        m_target = hostPath;
-        m_body = [&](std::string_view bytes) {
+        Retrieve(hostPath, [&](std::string_view bytes) {
             return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-        };
-        Perform(kGetFile, true);
+        });
         if (m_bodyFailed)
             throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
     } catch (...) {
@@ -194,6 +224,36 @@ void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPa
         std::remove(localPath.c_str());
         throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
     }
+}
+
+std::string CurlFtp::FtpGetBytes(const std::string& hostPath) {
+    RequireFile(hostPath);
+    std::string bytes;
+    Retrieve(hostPath, [&](std::string_view chunk) {
+        bytes.append(chunk);
+        return true;
+    });
+    return bytes;
+}
+
+void CurlFtp::RequireFile(const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.back() == '/')
+        throw CurlFailure(CURLE_REMOTE_FILE_NOT_FOUND, ("not a file: " + hostPath).c_str());
+    RequireConnection();
+}
+
+void CurlFtp::Retrieve(const std::string& hostPath, Body body) {
+    Prepare(hostPath);
+    curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 0L);
+    // The listing gave the size: no SIZE command before RETR.
+    curl_easy_setopt(m_curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    m_target = hostPath;
+    if (Sftp()) {
+        TraceSftp("RETR " + hostPath);
+        m_sftpSuccess = "226 Transfer complete";
+    }
+    m_body = std::move(body);
+    Perform(kGetFile, true);
 }
 
 void CurlFtp::FtpDeleteFile(const std::string& hostPath) { Quote(kDelete, "DELE", hostPath); }
@@ -209,6 +269,7 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
                                command + " needs an absolute host path on one line");
     if (hostPath.size() > 1 && hostPath.back() == '/') hostPath.pop_back();
     RequireConnection();
+    if (Sftp()) return QuoteSftp(operation, command, hostPath);
     m_quoted = command + " " + hostPath;
     m_quoteReply.clear();
     // With "*" curl goes on after a refusal, so the session survives; the reply decides.
@@ -222,8 +283,25 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
         throw CurlFailure(CURLE_QUOTE_ERROR, m_quoteReply.c_str());
 }
 
+void CurlFtp::QuoteSftp(std::int32_t operation, const std::string& command,
+                        const std::string& hostPath) {
+    const bool file = command == "DELE";
+    std::unique_ptr<curl_slist, ListDeleter> quote(curl_slist_append(
+        nullptr, ((file ? "rm " : "rmdir ") + QuotedSftpPath(hostPath)).c_str()));
+    Prepare("");
+    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote.get());
+    TraceSftp(command + " " + hostPath);
+    m_sftpSuccess = file ? "250 File deleted" : "250 Directory removed";
+    Perform(operation, false);
+}
+
 void CurlFtp::FtpDisconnect() {
     if (FtpConnected() != 1) return;
+    if (Sftp()) {
+        TraceSftp("QUIT");
+        m_sftpSuccess = "221 Goodbye";
+    }
     try {
         // Closing the connection at the end of this request sends QUIT with our dialogue hooks.
         Prepare("");
@@ -242,10 +320,10 @@ void CurlFtp::RequireConnection() {
 }
 
 void CurlFtp::Prepare(const std::string& hostPath) {
-    const std::string url = FtpUrl(m_session.host, m_session.port, hostPath);
+    const std::string url = FtpUrl(m_address.protocol, m_address.host, m_port, hostPath);
     curl_easy_reset(m_curl);
     curl_easy_setopt(m_curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    SecureConnection();
     curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_curl, CURLOPT_VERBOSE, 1L);
@@ -275,6 +353,30 @@ void CurlFtp::Prepare(const std::string& hostPath) {
     curl_easy_setopt(m_curl, CURLOPT_MAXAGE_CONN, 24L * 3600L);
 }
 
+void CurlFtp::SecureConnection() {
+    using common::Protocol;
+    const Protocol protocol = m_address.protocol;
+    curl_easy_setopt(m_curl, CURLOPT_PROTOCOLS_STR, UrlScheme(protocol));
+    if (protocol == Protocol::FtpesExplicitTls || protocol == Protocol::FtpsImplicitTls) {
+        // TLS on the control and every data connection, or no login at all.
+        curl_easy_setopt(m_curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(m_curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+        m_tls.Configure(m_address.host, m_session.trust.caFile, m_session.trust.fingerprints);
+        m_tls.Install(m_curl);
+    } else if (protocol == Protocol::Sftp) {
+        curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES,
+                         static_cast<long>(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD |
+                                           CURLSSH_AUTH_KEYBOARD | CURLSSH_AUTH_AGENT));
+        if (!m_session.trust.sshKeyFile.empty()) {
+            curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE,
+                             m_session.trust.sshKeyFile.c_str());
+        }
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, m_session.trust.knownHostsFile.c_str());
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtp::CheckHostKey);
+        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
+    }
+}
+
 void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_operation = operation;
     m_watchStop = watchStop;
@@ -287,8 +389,12 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_inFeat = false;
     m_sent.Clear();
     m_received.Clear();
+    m_tls.Reset();
+    m_hostKeyRefusal.clear();
     const CURLcode result = Transfer();
     m_received.Flush([this](const std::string& line) { Raise([&] { m_events->FtpReply(line); }); });
+    if (!m_sftpSuccess.empty()) TraceSftpOutcome(result, m_sftpSuccess);
+    m_sftpSuccess.clear();
     m_operation = kIdle;
     m_body = nullptr;
     m_quoted.clear();
@@ -301,6 +407,9 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
 
 common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const {
     if (result == CURLE_ABORTED_BY_CALLBACK) return common::RunError(result, "Stopped");
+    // A host refused for its certificate or key: the reason and how to trust it.
+    if (!m_tls.Refusal().empty()) return common::RunError(result, m_tls.Refusal());
+    if (!m_hostKeyRefusal.empty()) return common::RunError(result, m_hostKeyRefusal);
     if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_FTP_ACCEPT_TIMEOUT)
         return CurlFailure(result, m_errorBuffer);
     // The host's own words say why: "530 Non-anonymous sessions must use encryption." is not a
@@ -309,6 +418,24 @@ common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const
     if (operation == kList) return common::RunError(result, "Listing refused: " + m_lastReply);
     if (operation == kGetFile) return common::RunError(result, "Retrieve refused: " + m_lastReply);
     return CurlFailure(result, m_lastReply.c_str());
+}
+
+void CurlFtp::TraceSftp(const std::string& line) {
+    Raise([&] { m_events->FtpReply(line); });
+}
+
+void CurlFtp::TraceSftpOutcome(CURLcode result, const std::string& success) {
+    if (result == CURLE_OK) {
+        TraceSftp(success);
+        return;
+    }
+    // The refusal in the reply codes an FTP host would give: 550 for the file, 421 for the
+    // connection.
+    const bool fileRefused = result == CURLE_REMOTE_FILE_NOT_FOUND ||
+                             result == CURLE_REMOTE_ACCESS_DENIED || result == CURLE_QUOTE_ERROR;
+    std::string detail = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(result);
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
+    TraceSftp((fileRefused ? "550 " : "421 ") + detail);
 }
 
 CURLcode CurlFtp::Transfer() {
@@ -350,6 +477,7 @@ void CurlFtp::Dialogue(curl_infotype type, std::string_view bytes) {
         if (!sent && m_operation == kOperationPwd && IsFinalReply(line)) m_operation = kConnect;
         if (sent && m_operation == kConnect && line == "FEAT") m_inFeat = true;
         if (!sent && m_inFeat && OffersMlsd(line)) m_mlsd = true;
+        if (!sent && m_inFeat && OffersTls(line)) m_offersTls = true;
         if (sent && !m_quoted.empty() && line == m_quoted) m_awaitingQuoteReply = true;
         if (sent || !IsFinalReply(line)) return;
         m_lastReply = line;
@@ -395,6 +523,40 @@ size_t CurlFtp::WriteBody(char* data, size_t size, size_t count, void* self) {
         return 0;
     }
     return bytes;
+}
+
+int CurlFtp::CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
+                          void* self) {
+    auto* ftp = static_cast<CurlFtp*>(self);
+    if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
+    const HostKey key = MakeHostKey(ftp->m_address.host, ftp->m_port,
+                                    reinterpret_cast<const unsigned char*>(found->key),
+                                    found->len != 0 ? found->len : std::strlen(found->key));
+    const FtpTrust& trust = ftp->m_session.trust;
+    const std::string presented = key.type + " " + key.fingerprint;
+    if (match == CURLKHMATCH_MISMATCH) {
+        ftp->m_hostKeyRefusal = "The host key of " + key.host + " has changed (now " + presented +
+                                "): someone may be intercepting the connection. If the host's "
+                                "key was really replaced, remove its line from " +
+                                trust.knownHostsFile;
+        return CURLKHSTAT_REJECT;
+    }
+    if (!trust.acceptHostKey.empty() && FingerprintListed(trust.acceptHostKey, key.fingerprint)) {
+        try {
+            AddKnownHost(trust.knownHostsFile, key);
+            return CURLKHSTAT_FINE;
+        } catch (const common::RunError& error) {
+            ftp->m_hostKeyRefusal = error.Description();
+            return CURLKHSTAT_REJECT;
+        }
+    }
+    ftp->m_refusedKey = key;
+    ftp->m_hostKeyRefusal = "The host key of " + key.host + " is not known (" + presented +
+                            "). Compare the fingerprint with the one your host publishes; to "
+                            "trust the key, answer Yes when the desktop program asks, or run "
+                            "zentrel-cli with --trust-host-key " +
+                            key.fingerprint;
+    return CURLKHSTAT_REJECT;
 }
 
 int CurlFtp::Debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {

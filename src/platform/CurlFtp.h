@@ -14,6 +14,8 @@
 #include "NetworkLimits.h"
 #include "common/ProgramOptions.h"
 #include "common/RunError.h"
+#include "TlsVerifier.h"
+#include "common/HostAddress.h"
 
 namespace zentrel::platform {
 
@@ -22,6 +24,9 @@ namespace zentrel::platform {
 /// Listings use MLSD where the host's FEAT offers it, else LIST -a where the host accepts
 /// it, else LIST; a directory is always named with a trailing "/" so that one the host
 /// cannot open fails instead of listing itself.
+/// The host name's scheme picks the protocol: FTP, FTPS with explicit or implicit TLS (TLS
+/// required on every connection), or SFTP, whose operations are traced in the FTP dialogue's
+/// shape.
 class CurlFtp : public FtpXCtl {
 public:
     explicit CurlFtp(FtpLimits limits = {});
@@ -50,6 +55,8 @@ public:
     void SetFtpFileMask(const std::string&) override {}
     /// Writes localPath completely, or removes it and raises.
     void FtpGetFile(const std::string& hostPath, const std::string& localPath) override;
+    /// The host file's bytes.
+    std::string FtpGetBytes(const std::string& hostPath) override;
     /// DELE of an absolute host path.
     void FtpDeleteFile(const std::string& hostPath) override;
     /// RMD of an absolute host path.
@@ -60,6 +67,10 @@ public:
     bool FtpIsDirectory(const std::string& path) override;
     void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
     void SetTransferMaximum(std::int64_t bytes) override { m_transferMaximum = bytes; }
+    void SetFtpTrust(const FtpTrust& trust) override { m_next.trust = trust; }
+    std::optional<HostKey> RefusedHostKey() const override { return m_refusedKey; }
+    std::unique_ptr<FtpXCtl> NewConnection() const override;
+    bool FtpOffersTls() const override { return m_offersTls; }
 
 private:
     using Body = std::function<bool(std::string_view)>;
@@ -69,18 +80,31 @@ private:
     void Perform(std::int32_t operation, bool watchStop);
     CURLcode Transfer();
     void RequireConnection();
+    void RequireFile(const std::string& hostPath);
+    /// RETR of hostPath, its bytes handed to body.
+    void Retrieve(const std::string& hostPath, Body body);
     void List(const std::string& directory);
     /// One listing command ("MLSD", "LIST -a", "LIST") of directory; lines go to onLine.
     void RunListing(const std::string& command, const std::string& directory,
                     const LineSink& onLine);
     void Quote(std::int32_t operation, const std::string& command, std::string hostPath);
+    void QuoteSftp(std::int32_t operation, const std::string& command, const std::string& hostPath);
     void Dialogue(curl_infotype type, std::string_view bytes);
     void Raise(const std::function<void()>& event);
     /// The RunError of a failed request: curl's text with the host's refusal where it gave one.
     common::RunError Failure(CURLcode result, std::int32_t operation) const;
     bool Stopping() const { return m_stop != nullptr && m_stop->load(); }
 
+    bool Sftp() const { return m_address.protocol == common::Protocol::Sftp; }
+    /// One line of the SFTP trace (SFTP has no dialogue of its own).
+    void TraceSftp(const std::string& line);
+    /// The reply line that closes an SFTP operation in the trace.
+    void TraceSftpOutcome(CURLcode result, const std::string& success);
+    void SecureConnection();
+
     static size_t WriteBody(char* data, size_t size, size_t count, void* self);
+    static int CheckHostKey(CURL*, const curl_khkey* known, const curl_khkey* found,
+                            curl_khmatch match, void* self);
     static int Debug(CURL*, curl_infotype type, char* data, size_t size, void* self);
     static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
@@ -105,6 +129,7 @@ private:
         std::string user;
         std::string password;
         std::string account;
+        FtpTrust trust;
     };
     Settings m_next;
     Settings m_session;
@@ -112,6 +137,16 @@ private:
     bool m_mlsd = false;
     bool m_listAll = true;
     bool m_inFeat = false;
+    // The host's FEAT offers AUTH TLS.
+    bool m_offersTls = false;
+    // The session's protocol, bare host name and port.
+    common::HostAddress m_address;
+    std::uint16_t m_port = 21;
+    TlsVerifier m_tls;
+    std::string m_hostKeyRefusal;
+    std::optional<HostKey> m_refusedKey;
+    // The reply line that closes the SFTP operation under way in the trace.
+    std::string m_sftpSuccess;
     std::int32_t m_operation = 0;
     // The path the current request transfers, for the messages of the transfer limits.
     std::string m_target;

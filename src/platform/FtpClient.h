@@ -2,7 +2,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+
+#include "HostTrust.h"
 
 namespace zentrel::platform {
 
@@ -58,6 +63,20 @@ public:
     /// Most bytes one listing or file may bring; a host that sends more gets the transfer
     /// ended with a failure that says so.
     virtual void SetTransferMaximum(std::int64_t bytes) = 0;
+    /// What the next connect trusts: FTPS certificates, SFTP host keys and the login key.
+    virtual void SetFtpTrust(const FtpTrust&) {}
+    /// The unknown SFTP host key that the last connect refused, if it refused one.
+    virtual std::optional<HostKey> RefusedHostKey() const { return std::nullopt; }
+    /// A new, unconnected component with the settings of this one's session, for one more
+    /// connection to the same host; nullptr where there is none.
+    virtual std::unique_ptr<FtpXCtl> NewConnection() const { return nullptr; }
+    /// True when the connected host's FEAT offers AUTH TLS.
+    virtual bool FtpOffersTls() const { return false; }
+    /// The host file's bytes, for pages fetched ahead of the crawl; only components that make
+    /// extra connections (NewConnection) need it.
+    virtual std::string FtpGetBytes(const std::string& hostPath) {
+        throw std::logic_error("FtpGetBytes of " + hostPath + " is not supported");
+    }
 };
 
 }  // namespace zentrel::platform

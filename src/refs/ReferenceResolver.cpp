@@ -1,5 +1,6 @@
 #include "ReferenceExtractor.h"
 #include "ReferencePath.h"
+#include "common/HostAddress.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
@@ -143,7 +144,8 @@ bool ReferenceExtractor::ResolveUpperLevels(const std::string& target, std::stri
 
 void ReferenceExtractor::SetBaseURL() {
     common::RunState& state = m_program.state;
-    const std::string& host = m_program.profile.HOST_NAME;
+    // The web address has the host's own name: the scheme of the FTP protocol is not part of it.
+    const std::string host = common::ParseHostName(m_program.profile.HOST_NAME).host;
     if (state.LocalMode) {
         state.BaseURL.clear();
     } else {

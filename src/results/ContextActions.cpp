@@ -138,7 +138,7 @@ void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
                     platform::MessageSink& messages, const std::string& path) {
     messages.MessageHandler(false, "Attempting to delete file " + path);
     try {
-        platform::ConnectFtp(ftp, program.profile);
+        platform::ConnectFtp(ftp, program);
         if (ftp.FtpConnected() != 1) {
             messages.MessageHandler(false, "Unable to connect");
             return;

@@ -1,12 +1,9 @@
 #include "Configuration.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "FileStore.h"
 #include "RecordReader.h"
 #include "SettingFields.h"
-#include "common/NumberText.h"
+#include "TrailingSettings.h"
 #include "common/PathHelpers.h"
 #include "common/Version.h"
 
@@ -16,8 +13,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "Zentrel.ini";
 constexpr const char* kVersionKey = "#ZENTREL=";
-constexpr const char* kListMaximumKey = "#LIST_MAXIMUM=";
-constexpr const char* kTransferMaximumKey = "#TRANSFER_MAXIMUM=";
 constexpr const char* kCrLf = "\r\n";
 
 void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
@@ -72,23 +67,18 @@ void ReadRecords(common::Program& program, RecordReader& reader) {
     program.options.IGNORE_VALUE = reader.ReadSettingValue();
     for (const ListRecord& record : kListRecords) ReadList(reader, program.*record.list);
     program.options.IGNORECASE = reader.ReadSettingValue();
-    // Written only when raised, so files without it (and older files) keep the default.
-    if (reader.NextFieldStartsWith(kListMaximumKey)) {
-        program.options.LIST_MAXIMUM =
-            std::max(common::LeadingInt32(reader.ReadSettingText()), common::kDefaultListMaximum);
-    }
-    if (reader.NextFieldStartsWith(kTransferMaximumKey)) {
-        const std::string text = reader.ReadSettingText();
-        std::int64_t bytes = 0;
-        std::from_chars(text.data(), text.data() + text.size(), bytes);
-        program.options.TRANSFER_MAXIMUM = std::max(bytes, common::kLowestTransferMaximum);
+    // Each is written only when it differs from its default.
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (!reader.NextFieldStartsWith(std::string("#") + setting.key + "=")) continue;
+        setting.read(program, reader.ReadSettingText());
     }
 }
 
 }  // namespace
 
 void SetDefaults(common::Program& program) {
-    // Every option field, FileMaskText (empty) and LIST_MAXIMUM take their defaults.
+    // Every option field, FileMaskText (empty) LIST_MAXIMUM and the connection settings take their
+    // defaults.
     program.options = common::ProgramOptions{};
 
     Fill(program.lstCodeMask, {"HTML", "HTM", "MAP"});
@@ -145,11 +135,10 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
         AddList(out, record.countKey, record.itemKey, program.*record.list);
     }
     AddRecord(out, "#IGNORECASE=", std::to_string(program.options.IGNORECASE));
-    if (program.options.LIST_MAXIMUM != common::kDefaultListMaximum) {
-        AddRecord(out, kListMaximumKey, std::to_string(program.options.LIST_MAXIMUM));
-    }
-    if (program.options.TRANSFER_MAXIMUM != common::kDefaultTransferMaximum) {
-        AddRecord(out, kTransferMaximumKey, std::to_string(program.options.TRANSFER_MAXIMUM));
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (!setting.isDefault(program)) {
+            AddRecord(out, std::string("#") + setting.key + "=", setting.text(program));
+        }
     }
     try {
         ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);

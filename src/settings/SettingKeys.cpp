@@ -7,6 +7,7 @@
 
 #include "Configuration.h"
 #include "SettingFields.h"
+#include "TrailingSettings.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::settings {
@@ -14,8 +15,6 @@ namespace zentrel::settings {
 namespace {
 
 constexpr const char* kFileMasks = "FILEMASKS";
-constexpr const char* kListMaximum = "LIST_MAXIMUM";
-constexpr const char* kTransferMaximum = "TRANSFER_MAXIMUM";
 constexpr const char* kHostPort = "HOST_PORT";
 
 /// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE.
@@ -58,27 +57,8 @@ std::string ApplySetting(common::Program& program, const std::string& key,
         SplitFileMasks(program);
         return {};
     }
-    if (name == kListMaximum) {
-        constexpr std::int32_t high = std::numeric_limits<std::int32_t>::max();
-        const auto number = StrictNumber<std::int32_t>(value, common::kDefaultListMaximum, high);
-        if (!number) {
-            return RangeError(
-                name, value,
-                std::to_string(common::kDefaultListMaximum) + " to " + std::to_string(high));
-        }
-        program.options.LIST_MAXIMUM = *number;
-        return {};
-    }
-    if (name == kTransferMaximum) {
-        constexpr std::int64_t high = std::numeric_limits<std::int64_t>::max();
-        const auto number = StrictNumber<std::int64_t>(value, common::kLowestTransferMaximum, high);
-        if (!number) {
-            return RangeError(
-                name, value,
-                std::to_string(common::kLowestTransferMaximum) + " to " + std::to_string(high));
-        }
-        program.options.TRANSFER_MAXIMUM = *number;
-        return {};
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (name == setting.key) return setting.apply(program, value);
     }
     for (const SettingField& field : DirectFields()) {
         if (name != field.key) continue;
@@ -127,8 +107,6 @@ std::vector<std::string> SettingKeys() {
     }
     // FILEMASKS stands before IGNORE_VALUE in the settings file; the profile already gave that.
     keys.insert(keys.end() - 1, kFileMasks);
-    keys.emplace_back(kListMaximum);
-    keys.emplace_back(kTransferMaximum);
     return keys;
 }
 

@@ -16,6 +16,7 @@ namespace {
 using namespace zentrel::e2e;
 using zentrel::testsupport::FtpServer;
 using zentrel::testsupport::FtpServerOptions;
+using zentrel::testsupport::SftpServer;
 
 class CliRemote : public Cli {
 protected:
@@ -175,6 +176,31 @@ TEST_F(CliRemote, StoppedRunWritesNoReportAndEndsWithItsReason) {
     withReport.insert(withReport.end(), {"--report", (root / "partial.txt").string()});
     EXPECT_EQ(Run(withReport, options.password + "\n").status, 2);
     EXPECT_EQ(Read(root / "partial.txt").rfind("Zentrel Version ", 0), 0u);
+}
+
+TEST_F(CliRemote, SftpHostKeyIsTrustedOnlyWithTheOption) {
+    SftpServer server;
+    const std::string fingerprint = server.HostKeyFingerprint();
+    const std::vector<std::string> args{"check",  Page("index.html"),
+                                        "--set",  "HOST_NAME=sftp://127.0.0.1",
+                                        "--set",  "HOST_PORT=" + std::to_string(server.Port()),
+                                        "--set",  "USER_NAME=" + server.User(),
+                                        "--set",  "SSH_KEY_FILE=" + server.ClientKey().string(),
+                                        "--list", "Invalid References"};
+    const ProcessResult refused = Run(args);
+    EXPECT_EQ(refused.status, 3) << refused.err;
+    EXPECT_NE(refused.err.find("is not known (ssh-ed25519 " + fingerprint + ")"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("--trust-host-key " + fingerprint), std::string::npos);
+
+    std::vector<std::string> trusting = args;
+    trusting.insert(trusting.end(), {"--trust-host-key", fingerprint});
+    const ProcessResult first = Run(trusting);
+    EXPECT_EQ(first.status, 1) << first.err;
+    EXPECT_EQ(first.out, Page("index.html") + "\t" + Page("missing.html") + "\n");
+    const ProcessResult later = Run(args);
+    EXPECT_EQ(later.status, 1) << later.err;
+    EXPECT_EQ(later.out, first.out);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "Servers.h"
 
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace zentrel::testsupport {
@@ -12,6 +15,18 @@ namespace zentrel::testsupport {
 namespace {
 
 std::string Script(const char* name) { return std::string(ZENTREL_SUPPORT_DIR) + "/" + name; }
+
+// The first line a command prints.
+std::string FirstLineOf(const std::string& command) {
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+    char buffer[512] = {};
+    const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
+    pclose(pipe);
+    std::string line = read ? buffer : "";
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return line;
+}
 
 }  // namespace
 
@@ -34,6 +49,14 @@ FtpServer::FtpServer(FtpServerOptions options) : m_options(std::move(options)) {
     add("--stall-on", m_options.stallOn);
     add("--hostile", m_options.hostile);
     if (m_options.noMlsd) arguments.push_back("--no-mlsd");
+    if (!m_options.tls.empty()) {
+        const std::string certificate = (TestCertificates() / m_options.certificate).string();
+        add("--tls", m_options.tls);
+        add("--cert", certificate + ".pem");
+        add("--key", certificate + ".key");
+    }
+    if (m_options.delayMs > 0) add("--delay-ms", std::to_string(m_options.delayMs));
+    if (m_options.maxPerIp > 0) add("--max-per-ip", std::to_string(m_options.maxPerIp));
     m_process = std::make_unique<ServerProcess>(Script("ftp_server.py"), arguments);
 }
 
@@ -45,6 +68,44 @@ int FtpServer::Logins() const {
 void FtpServer::Stall(const std::string& mode) const { m_state.Write("stall", mode); }
 
 void FtpServer::Unstall() const { std::filesystem::remove(m_state.Path() / "stall"); }
+
+const std::filesystem::path& TestCertificates() {
+    static const TempFolder folder;
+    static const bool made = [] {
+        const std::string command =
+            "/usr/bin/python3 " + Script("make_certs.py") + " " + folder.Path().string();
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("make_certs.py failed");
+        return true;
+    }();
+    (void)made;
+    return folder.Path();
+}
+
+std::string CertificateFingerprint(const std::filesystem::path& pem) {
+    const std::string line =
+        FirstLineOf("openssl x509 -noout -fingerprint -sha256 -in " + pem.string());
+    const std::size_t equals = line.find('=');
+    return equals == std::string::npos ? "" : line.substr(equals + 1);
+}
+
+SftpServer::SftpServer()
+    : m_process(std::make_unique<ServerProcess>(
+          Script("sftp_server.py"), std::vector<std::string>{"--state", m_state.Path().string()})) {
+}
+
+std::string SftpServer::User() const {
+    const passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_name : "";
+}
+
+std::string SftpServer::HostKeyFingerprint() const {
+    // "256 SHA256:... comment (ED25519)"
+    const std::string line =
+        FirstLineOf("ssh-keygen -l -E sha256 -f " + (m_state.Path() / "host_key.pub").string());
+    const std::size_t start = line.find(' ');
+    const std::size_t end = line.find(' ', start + 1);
+    return start == std::string::npos ? "" : line.substr(start + 1, end - start - 1);
+}
 
 HttpServer::HttpServer() : m_process(Script("http_server.py"), {}) {}
 

@@ -26,7 +26,23 @@ struct FtpServerOptions {
     bool noMlsd = false;
     /// "endless-retr", "endless-list" or "endless-line": a host that sends without end.
     std::string hostile;
+    /// FTPS: "explicit" or "implicit"; empty for plain FTP.
+    std::string tls;
+    /// The certificate the FTPS server shows: "good", "expired", "other" or "self" (see
+    /// TestCertificates).
+    std::string certificate = "good";
+    /// Every reply and data connection waits this long first, as across a network.
+    int delayMs = 0;
+    /// A client's connections beyond this are refused with 421; 0 for no limit.
+    int maxPerIp = 0;
 };
+
+/// The tests' certificates, made once per process: ca.pem, the authority that signed
+/// good.pem (made out to 127.0.0.1), expired.pem and other.pem (other.example); and self.pem,
+/// made out to 127.0.0.1 and signed by itself. Each NAME.pem has its NAME.key.
+const std::filesystem::path& TestCertificates();
+/// The SHA-256 fingerprint of a PEM certificate as openssl x509 -fingerprint prints it.
+std::string CertificateFingerprint(const std::filesystem::path& pem);
 
 /// The real FTP server (pyftpdlib) on 127.0.0.1, with a login count and stalls on demand.
 class FtpServer {
@@ -46,6 +62,25 @@ public:
 
 private:
     FtpServerOptions m_options;
+    TempFolder m_state;
+    std::unique_ptr<ServerProcess> m_process;
+};
+
+/// OpenSSH's sshd serving SFTP on 127.0.0.1, run by this user with a configuration, a host key
+/// and a login key of its own.
+class SftpServer {
+public:
+    SftpServer();
+
+    int Port() const { return m_process->Port(); }
+    /// This user's login name.
+    std::string User() const;
+    /// The private key that logs this user in.
+    std::filesystem::path ClientKey() const { return m_state.Path() / "client_key"; }
+    /// The host key's fingerprint as ssh-keygen -l prints it ("SHA256:...").
+    std::string HostKeyFingerprint() const;
+
+private:
     TempFolder m_state;
     std::unique_ptr<ServerProcess> m_process;
 };

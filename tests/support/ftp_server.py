@@ -11,6 +11,12 @@ Prints the chosen port on the first line of stdout, then serves until killed.
   --die-on CMD:N      the process exits at once when command CMD arrives for the N-th time
   --no-mlsd           no MLSD and no MLST in FEAT: listings come from LIST
   --hostile KIND      every RETR or every listing sends without end (see HOSTILE)
+  --tls MODE --cert FILE --key FILE
+                      FTPS: "explicit" (AUTH TLS, required before login and on every data
+                      connection) or "implicit" (TLS from the first byte, as on port 990)
+  --delay-ms N        every reply and every data connection waits N ms first, as across a
+                      network with that round trip (each connection gets its own thread)
+  --max-per-ip N      a client's connections beyond N are refused with 421
 
 STALLS (for LIST, NLST, MLSD and RETR):
   greeting  new connections get no 220 banner
@@ -31,8 +37,8 @@ import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
-from pyftpdlib.servers import FTPServer
+from pyftpdlib.handlers import FTPHandler, PassiveDTP
+from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 from server_lifetime import die_with_parent
 
@@ -83,6 +89,54 @@ def endless_producer(kind):
     return Endless(b"".join(itertools.islice(lines, 1000)) for _ in itertools.count())
 
 
+def base_handler(options):
+    if not options.tls:
+        return FTPHandler
+    from OpenSSL import SSL
+    from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
+
+    context = SSL.Context(SSL.TLS_SERVER_METHOD)
+    context.use_certificate_chain_file(options.cert)
+    context.use_privatekey_file(options.key)
+    # Clients resume the control connection's TLS session on each data connection (vsftpd
+    # even insists); without a session id context OpenSSL refuses the resumption.
+    context.set_session_id(b"zentrel-tests")
+
+    class TlsDataHandler(TLS_DTPHandler):
+        # curl opens the data connection and its TLS handshake before it sends RETR; pyftpdlib
+        # would close a data connection that turns readable before its transfer command.
+        def readable(self):
+            if not self.receive and not self._initialized:
+                return self._ssl_accepting
+            return super().readable()
+
+    class TlsHandler(TLS_FTPHandler):
+        ssl_context = context
+        dtp_handler = TlsDataHandler
+        tls_control_required = True
+        tls_data_required = True
+
+        if options.tls == "implicit":
+            def handle(self):
+                self.secure_connection(self.ssl_context)
+
+            def handle_ssl_established(self):
+                if not getattr(self, "_greeted", False):
+                    self._greeted = True
+                    TLS_FTPHandler.handle(self)
+
+    return TlsHandler
+
+
+def delayed_passive_dtp(delay):
+    class DelayedPassiveDTP(PassiveDTP):
+        def handle_accepted(self, sock, addr):
+            time.sleep(delay)
+            super().handle_accepted(sock, addr)
+
+    return DelayedPassiveDTP
+
+
 def make_handler(options):
     denied = {os.path.realpath(os.path.join(options.root, p.lstrip("/"))) for p in options.deny}
     die_cmd, die_count = None, 0
@@ -100,12 +154,21 @@ def make_handler(options):
             return stall_word
         return read_stall_file(options)
 
-    class TestHandler(FTPHandler):
+    base = base_handler(options)
+    delay = options.delay_ms / 1000.0
+
+    class TestHandler(base):
         # A wrong password is answered at once: the tests time their limits, not this delay.
         auth_failed_timeout = 0
+        if delay:
+            passive_dtp = delayed_passive_dtp(delay)
+
+            def respond(self, resp, *args, **kwargs):
+                time.sleep(delay)
+                super().respond(resp, *args, **kwargs)
 
         if options.no_mlsd:
-            proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
+            proto_cmds = {k: v for k, v in base.proto_cmds.items()
                           if k not in ("MLSD", "MLST")}
 
         def handle(self):
@@ -165,6 +228,11 @@ def main():
     parser.add_argument("--die-on")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--hostile", choices=("endless-retr", "endless-list", "endless-line"))
+    parser.add_argument("--tls", choices=("explicit", "implicit"))
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
+    parser.add_argument("--delay-ms", type=int, default=0)
+    parser.add_argument("--max-per-ip", type=int, default=0)
     options = parser.parse_args()
     die_with_parent()
 
@@ -174,7 +242,10 @@ def main():
     handler = make_handler(options)
     handler.authorizer = authorizer
     handler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), handler)
+    server_class = ThreadedFTPServer if options.delay_ms else FTPServer
+    server = server_class(("127.0.0.1", 0), handler)
+    if options.max_per_ip:
+        server.max_cons_per_ip = options.max_per_ip
     print(server.socket.getsockname()[1], flush=True)
     server.serve_forever(handle_exit=True)
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zentrel::common {
+
+/// How the program reaches the host. The protocol is written as a scheme prefix of HOST_NAME,
+/// as the common FTP clients write it: ftpes://host, ftps://host, sftp://host, host (ftp://).
+enum class Protocol { Ftp, FtpesExplicitTls, FtpsImplicitTls, Sftp };
+
+/// HOST_NAME taken apart: the protocol and the bare host name (no scheme, no "/" after it).
+struct HostAddress {
+    Protocol protocol = Protocol::Ftp;
+    std::string host;
+};
+
+/// Reads the scheme prefix of a HOST_NAME (case-blind); a name without one is plain FTP.
+HostAddress ParseHostName(const std::string& hostName);
+/// HOST_NAME for a protocol and a bare host name: the host with its scheme prefix
+/// (none for plain FTP).
+std::string HostNameWith(Protocol protocol, const std::string& host);
+/// The scheme prefix of a protocol ("ftpes://"), empty for plain FTP.
+const char* SchemePrefix(Protocol protocol);
+/// The protocol's well-known port: 21, 990 or 22.
+std::uint16_t DefaultPort(Protocol protocol);
+/// The port to connect to: the protocol's own port when the profile holds the default 21 (or
+/// 0), else the profile's port read as 0 to 65535.
+std::uint16_t EffectivePort(Protocol protocol, std::int16_t profilePort);
+
+}  // namespace zentrel::common

@@ -1,0 +1,89 @@
+#include "HostTrust.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+
+#include <cctype>
+#include <fstream>
+
+#include "common/RunError.h"
+
+namespace zentrel::platform {
+
+namespace {
+
+std::string Base64(const unsigned char* bytes, std::size_t length) {
+    std::string text(4 * ((length + 2) / 3), '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes,
+                                        static_cast<int>(length));
+    text.resize(written < 0 ? 0 : static_cast<std::size_t>(written));
+    return text;
+}
+
+// The algorithm name that opens an SSH key blob: a 32-bit big-endian length and the name.
+std::string BlobType(const unsigned char* blob, std::size_t length) {
+    if (length < 4) return "unknown";
+    const std::size_t nameLength = (std::size_t{blob[0]} << 24) | (std::size_t{blob[1]} << 16) |
+                                   (std::size_t{blob[2]} << 8) | std::size_t{blob[3]};
+    if (nameLength == 0 || nameLength > length - 4) return "unknown";
+    return std::string(reinterpret_cast<const char*>(blob + 4), nameLength);
+}
+
+// A fingerprint in one comparable form: hex forms without colons in upper case, SHA256: forms
+// with their base64 as written and without padding.
+std::string Comparable(std::string text) {
+    if (text.rfind("SHA256:", 0) == 0 || text.rfind("sha256:", 0) == 0) {
+        std::string encoded = text.substr(7);
+        while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
+        return "SHA256:" + encoded;
+    }
+    std::string hex;
+    for (char c : text) {
+        if (c != ':') hex += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return hex;
+}
+
+}  // namespace
+
+HostKey MakeHostKey(const std::string& host, std::uint16_t port, const unsigned char* blob,
+                    std::size_t length) {
+    HostKey key;
+    key.host = host;
+    key.port = port;
+    key.type = BlobType(blob, length);
+    key.base64 = Base64(blob, length);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(blob, length, digest);
+    std::string encoded = Base64(digest, sizeof digest);
+    while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();
+    key.fingerprint = "SHA256:" + encoded;
+    return key;
+}
+
+void AddKnownHost(const std::string& knownHostsFile, const HostKey& key) {
+    const std::string name =
+        key.port == 22 ? key.host : "[" + key.host + "]:" + std::to_string(key.port);
+    std::ofstream out(knownHostsFile, std::ios::binary | std::ios::app);
+    out << name << ' ' << key.type << ' ' << key.base64 << '\n';
+    out.close();
+    if (!out) {
+        throw common::RunError(common::errors::kFileIo,
+                               "Path/File access error: " + knownHostsFile);
+    }
+}
+
+bool FingerprintListed(const std::string& list, const std::string& fingerprint) {
+    const std::string wanted = Comparable(fingerprint);
+    std::size_t start = 0;
+    while (start < list.size()) {
+        const std::size_t end = list.find_first_of(" \t;", start);
+        const std::string entry = list.substr(start, end == std::string::npos ? end : end - start);
+        if (!entry.empty() && Comparable(entry) == wanted) return true;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace zentrel::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zentrel::platform {
+
+/// What a connect trusts besides the system's certificate authorities and the known hosts.
+struct FtpTrust {
+    /// A PEM file of further trusted certificates (TLS_CA_FILE); empty for none.
+    std::string caFile;
+    /// SHA-256 fingerprints of certificates trusted as they are (TLS_FINGERPRINTS).
+    std::string fingerprints;
+    /// The program's known_hosts file for SFTP host keys.
+    std::string knownHostsFile;
+    /// The private key for SFTP logins (SSH_KEY_FILE); empty for the user's own keys.
+    std::string sshKeyFile;
+    /// The fingerprint of an unknown host key the user has agreed to trust: when the host
+    /// presents that key it is added to the known hosts.
+    std::string acceptHostKey;
+};
+
+/// An SFTP host key: who presented it and what it is.
+struct HostKey {
+    std::string host;
+    std::uint16_t port = 22;
+    /// The key's algorithm name, "ssh-ed25519", "ssh-rsa", ...
+    std::string type;
+    /// The key blob in base64, as a known_hosts line holds it.
+    std::string base64;
+    /// "SHA256:" and the unpadded base64 of the blob's SHA-256, as ssh-keygen -l shows it.
+    std::string fingerprint;
+};
+
+/// The host key of a raw SSH key blob.
+HostKey MakeHostKey(const std::string& host, std::uint16_t port, const unsigned char* blob,
+                    std::size_t length);
+/// Appends the key to a known_hosts file ("[host]:port" unless the port is 22); RunError on
+/// failure.
+void AddKnownHost(const std::string& knownHostsFile, const HostKey& key);
+
+/// True when fingerprint (hex pairs with or without colons, any case; SHA256: forms too) is
+/// one of the blank- or ";"-separated entries of list.
+bool FingerprintListed(const std::string& list, const std::string& fingerprint);
+
+}  // namespace zentrel::platform

@@ -1,0 +1,107 @@
+#include "TlsVerifier.h"
+
+#include <arpa/inet.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include "HostTrust.h"
+
+namespace zentrel::platform {
+
+namespace {
+
+bool IsIpAddress(const std::string& host) {
+    unsigned char address[16];
+    return inet_pton(AF_INET, host.c_str(), address) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), address) == 1;
+}
+
+// The SHA-256 fingerprint of a certificate as openssl x509 -fingerprint shows it.
+std::string Fingerprint(X509* certificate) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (certificate == nullptr || X509_digest(certificate, EVP_sha256(), digest, &length) != 1) {
+        return "";
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        if (i > 0) text += ':';
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 15];
+    }
+    return text;
+}
+
+std::string Reason(int error, const std::string& host) {
+    switch (error) {
+        case X509_V_ERR_HOSTNAME_MISMATCH:
+        case X509_V_ERR_IP_ADDRESS_MISMATCH:
+            return "it is not made out to " + host + " (name mismatch)";
+        case X509_V_ERR_CERT_HAS_EXPIRED:
+            return "it has expired";
+        case X509_V_ERR_CERT_NOT_YET_VALID:
+            return "it is not valid yet";
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+            return "it is self-signed";
+        default:
+            break;
+    }
+    return X509_verify_cert_error_string(error);
+}
+
+}  // namespace
+
+void TlsVerifier::Configure(const std::string& host, const std::string& caFile,
+                            const std::string& fingerprints) {
+    m_host = host;
+    m_caFile = caFile;
+    m_fingerprints = fingerprints;
+}
+
+void TlsVerifier::Install(CURL* curl) {
+    // The name is checked with the chain, so that a pinned certificate passes whole.
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &TlsVerifier::SslContext);
+    curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+}
+
+CURLcode TlsVerifier::SslContext(CURL*, void* sslContext, void* self) {
+    auto* verifier = static_cast<TlsVerifier*>(self);
+    auto* context = static_cast<SSL_CTX*>(sslContext);
+    if (!verifier->m_caFile.empty() &&
+        X509_STORE_load_file(SSL_CTX_get_cert_store(context), verifier->m_caFile.c_str()) != 1) {
+        verifier->m_refusal =
+            "TLS_CA_FILE " + verifier->m_caFile + " cannot be read as a file of PEM certificates";
+        return CURLE_SSL_CACERT_BADFILE;
+    }
+    SSL_CTX_set_cert_verify_callback(context, &TlsVerifier::Verify, self);
+    return CURLE_OK;
+}
+
+int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {
+    auto* verifier = static_cast<TlsVerifier*>(self);
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(store);
+    if (IsIpAddress(verifier->m_host)) {
+        X509_VERIFY_PARAM_set1_ip_asc(param, verifier->m_host.c_str());
+    } else {
+        X509_VERIFY_PARAM_set1_host(param, verifier->m_host.c_str(), verifier->m_host.size());
+    }
+    if (X509_verify_cert(store) == 1) return 1;
+    const std::string fingerprint = Fingerprint(X509_STORE_CTX_get0_cert(store));
+    if (!fingerprint.empty() && FingerprintListed(verifier->m_fingerprints, fingerprint)) {
+        X509_STORE_CTX_set_error(store, X509_V_OK);
+        return 1;
+    }
+    verifier->m_refusal = "The certificate of " + verifier->m_host + " is not trusted: " +
+                          Reason(X509_STORE_CTX_get_error(store), verifier->m_host) +
+                          " (SHA-256 fingerprint " + fingerprint +
+                          "). To trust it, name its certificate authority in TLS_CA_FILE or "
+                          "add the fingerprint to TLS_FINGERPRINTS";
+    return 0;
+}
+
+}  // namespace zentrel::platform

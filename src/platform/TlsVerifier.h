@@ -1,0 +1,35 @@
+#pragma once
+
+#include <curl/curl.h>
+#include <openssl/types.h>
+
+#include <string>
+
+namespace zentrel::platform {
+
+/// Checks the host's certificate on every TLS connection of an FTPS session: the chain against
+/// the system's certificate authorities and TLS_CA_FILE, the name against the host, or the
+/// certificate's fingerprint against TLS_FINGERPRINTS. A refusal keeps the reason.
+class TlsVerifier {
+public:
+    /// Sets the host and the trust of the next connections.
+    void Configure(const std::string& host, const std::string& caFile,
+                   const std::string& fingerprints);
+    /// Installs the check on a curl handle (OpenSSL builds of libcurl).
+    void Install(CURL* curl);
+    /// Forgets the last refusal.
+    void Reset() { m_refusal.clear(); }
+    /// Why the last connection was refused, or empty.
+    const std::string& Refusal() const { return m_refusal; }
+
+private:
+    static CURLcode SslContext(CURL* curl, void* sslContext, void* self);
+    static int Verify(X509_STORE_CTX* store, void* self);
+
+    std::string m_host;
+    std::string m_caFile;
+    std::string m_fingerprints;
+    std::string m_refusal;
+};
+
+}  // namespace zentrel::platform

@@ -1,0 +1,91 @@
+#include "TrailingSettings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
+#include "common/NumberText.h"
+
+namespace zentrel::settings {
+
+namespace {
+
+using common::Program;
+using common::ProgramOptions;
+
+constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
+constexpr long long kInt64High = std::numeric_limits<std::int64_t>::max();
+
+/// A number setting within [Low, High]; anything else is refused with the range.
+template <auto Member, const char* Key, long long Low, long long High, long long Default>
+TrailingSetting Number() {
+    return {Key,
+            [](Program& program, const std::string& value) -> std::string {
+                const char* first = value.data();
+                const char* last = first + value.size();
+                if (first != last && *first == '+') ++first;
+                long long number = 0;
+                const auto [end, error] = std::from_chars(first, last, number);
+                if (first == last || error != std::errc() || end != last || number < Low ||
+                    number > High) {
+                    return std::string("Invalid value for ") + Key + ": \"" + value +
+                           "\" (a whole number from " + std::to_string(Low) + " to " +
+                           std::to_string(High) + " is expected)";
+                }
+                program.options.*Member =
+                    static_cast<std::decay_t<decltype(program.options.*Member)>>(number);
+                return {};
+            },
+            [](Program& program, const std::string& value) {
+                using Value = std::decay_t<decltype(program.options.*Member)>;
+                long long number = 0;
+                if constexpr (sizeof(Value) <= 4) {
+                    // A 32-bit number too large for its type is a read error of the file.
+                    number = common::LeadingInt32(value);
+                } else {
+                    std::from_chars(value.data(), value.data() + value.size(), number);
+                }
+                program.options.*Member = static_cast<Value>(std::clamp(number, Low, High));
+            },
+            [](const Program& program) { return std::to_string(program.options.*Member); },
+            [](const Program& program) { return program.options.*Member == Default; }};
+}
+
+template <auto Member, const char* Key>
+TrailingSetting Text() {
+    return {Key,
+            [](Program& program, const std::string& value) {
+                program.options.*Member = value;
+                return std::string();
+            },
+            [](Program& program, const std::string& value) { program.options.*Member = value; },
+            [](const Program& program) { return program.options.*Member; },
+            [](const Program& program) { return (program.options.*Member).empty(); }};
+}
+
+constexpr char kListMaximum[] = "LIST_MAXIMUM";
+constexpr char kTransferMaximum[] = "TRANSFER_MAXIMUM";
+constexpr char kFtpConnections[] = "FTP_CONNECTIONS";
+constexpr char kTlsCaFile[] = "TLS_CA_FILE";
+constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
+constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
+
+}  // namespace
+
+const std::vector<TrailingSetting>& TrailingSettings() {
+    static const std::vector<TrailingSetting> settings = {
+        Number<&ProgramOptions::LIST_MAXIMUM, kListMaximum, common::kDefaultListMaximum, kInt32High,
+               common::kDefaultListMaximum>(),
+        Number<&ProgramOptions::TRANSFER_MAXIMUM, kTransferMaximum, common::kLowestTransferMaximum,
+               kInt64High, common::kDefaultTransferMaximum>(),
+        Number<&ProgramOptions::FTP_CONNECTIONS, kFtpConnections, 1, common::kMaxFtpConnections,
+               common::kDefaultFtpConnections>(),
+        Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
+        Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
+        Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),
+    };
+    return settings;
+}
+
+}  // namespace zentrel::settings

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Program.h"
+
+namespace zentrel::settings {
+
+/// A setting stored as a keyed record after IGNORECASE in Zentrel.ini. Each is written only
+/// when it differs from its default, so files without it (and older files) keep the default.
+struct TrailingSetting {
+    const char* key;
+    /// Sets the value from text as a user writes it; an error text when it is not valid.
+    std::string (*apply)(common::Program& program, const std::string& value);
+    /// Sets the value from its record as settings files are read: a number outside its range
+    /// gives the nearest end of it; RunError when a 32-bit number does not fit.
+    void (*read)(common::Program& program, const std::string& value);
+    /// The value as written to the file.
+    std::string (*text)(const common::Program& program);
+    bool (*isDefault)(const common::Program& program);
+};
+
+/// LIST_MAXIMUM, TRANSFER_MAXIMUM, FTP_CONNECTIONS, TLS_CA_FILE, TLS_FINGERPRINTS and SSH_KEY_FILE, in file order.
+const std::vector<TrailingSetting>& TrailingSettings();
+
+}  // namespace zentrel::settings

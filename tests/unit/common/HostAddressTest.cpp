@@ -1,0 +1,49 @@
+#include "common/HostAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace zentrel::common {
+namespace {
+
+struct HostCase {
+    const char* hostName;
+    Protocol protocol;
+    const char* host;
+    std::int16_t profilePort;
+    std::uint16_t port;
+};
+
+class HostAddressTest : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(HostAddressTest, SchemePicksProtocolAndDefaultPort) {
+    const HostCase& c = GetParam();
+    const HostAddress address = ParseHostName(c.hostName);
+    EXPECT_EQ(address.protocol, c.protocol);
+    EXPECT_EQ(address.host, c.host);
+    EXPECT_EQ(EffectivePort(address.protocol, c.profilePort), c.port);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, HostAddressTest,
+    ::testing::Values(
+        HostCase{"ftp.example.com", Protocol::Ftp, "ftp.example.com", 21, 21},
+        HostCase{"FTP://ftp.example.com", Protocol::Ftp, "ftp.example.com", 21, 21},
+        HostCase{"ftpes://ftp.example.com", Protocol::FtpesExplicitTls, "ftp.example.com", 21, 21},
+        HostCase{"ftps://ftp.example.com", Protocol::FtpsImplicitTls, "ftp.example.com", 21, 990},
+        HostCase{"sftp://example.com/", Protocol::Sftp, "example.com", 21, 22},
+        HostCase{"sftp://example.com", Protocol::Sftp, "example.com", 2222, 2222},
+        // Ports above 32767 are stored with the sign bit.
+        HostCase{"ftps://10.0.0.1", Protocol::FtpsImplicitTls, "10.0.0.1", -19275, 46261},
+        HostCase{"", Protocol::Ftp, "", 21, 21}));
+
+TEST(HostAddress, HostNameWithPutsTheSchemeBack) {
+    for (Protocol p :
+         {Protocol::Ftp, Protocol::FtpesExplicitTls, Protocol::FtpsImplicitTls, Protocol::Sftp}) {
+        const HostAddress address = ParseHostName(HostNameWith(p, "h.example"));
+        EXPECT_EQ(address.protocol, p);
+        EXPECT_EQ(address.host, "h.example");
+    }
+}
+
+}  // namespace
+}  // namespace zentrel::common
