@@ -1,11 +1,13 @@
 #include "ProfileForm.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "CheckValue.h"
 #include "DisplayText.h"
+#include "common/HostAddress.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingKeys.h"
 
@@ -15,6 +17,23 @@ namespace {
 
 using Kind = ProfileControlKind;
 using Place = ProfileControlPlace;
+
+constexpr common::Protocol kProtocols[] = {
+    common::Protocol::Ftp, common::Protocol::FtpesExplicitTls, common::Protocol::FtpsImplicitTls,
+    common::Protocol::Sftp};
+constexpr const char* kProtocolCaptions[] = {"FTP", "FTPS (explicit TLS)", "FTPS (implicit TLS)",
+                                             "SFTP"};
+
+int ProtocolIndex(common::Protocol protocol) {
+    for (int i = 0; i < 4; ++i) {
+        if (kProtocols[i] == protocol) return i;
+    }
+    return 0;
+}
+
+bool IsHostName(const ProfileControl& control) {
+    return std::string_view(control.key) == "HOST_NAME";
+}
 
 const settings::SettingField& FieldOf(const ProfileControl& control) {
     const settings::SettingField* field = settings::ProfileField(control.key);
@@ -103,7 +122,26 @@ ProfileForm::ProfileForm(QWidget* owner, QGridLayout* top, QGridLayout* left, QG
             if (*control.labelTip) label->setToolTip(control.labelTip);
             label->setBuddy(box);
             grid->addWidget(label, row, 0);
-            grid->addWidget(box, row, 1);
+            if (IsHostName(control)) {
+                // How the host is reached, stored as the scheme of HOST_NAME.
+                m_protocol = new QComboBox(owner);
+                m_protocol->setObjectName("cmbProtocol");
+                m_protocol->setToolTip("How Zentrel Reaches The Host");
+                for (const char* caption : kProtocolCaptions) m_protocol->addItem(caption);
+                auto* line = new QHBoxLayout;
+                line->addWidget(m_protocol);
+                line->addWidget(box, 1);
+                grid->addLayout(line, row, 1);
+                // A scheme typed into the box moves into the Protocol choice.
+                QObject::connect(box, &QLineEdit::editingFinished, m_protocol, [this, box] {
+                    const common::HostAddress typed = common::ParseHostName(FromQt(box->text()));
+                    if (typed.protocol == common::Protocol::Ftp) return;
+                    m_protocol->setCurrentIndex(ProtocolIndex(typed.protocol));
+                    box->setText(ToQt(typed.host));
+                });
+            } else {
+                grid->addWidget(box, row, 1);
+            }
             widget = box;
         }
         widget->setObjectName(control.name);
@@ -124,6 +162,7 @@ QLineEdit* ProfileForm::TextBox(const char* key) const {
 int ProfileForm::Row(const char* key) const { return m_rows[IndexOf(key)]; }
 
 void ProfileForm::Clear() {
+    m_protocol->setCurrentIndex(0);
     const auto& table = ProfileControls();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].kind == Kind::Check) {
@@ -143,10 +182,24 @@ void ProfileForm::Show(const common::Program& program) {
         } else if (table[i].kind == Kind::Number) {
             static_cast<QLineEdit*>(m_controls[i])
                 ->setText(ToQt(settings::ProfileNumberText(table[i].key, *field.Number(program))));
+        } else if (IsHostName(table[i])) {
+            const common::HostAddress address = common::ParseHostName(*field.Text(program));
+            m_protocol->setCurrentIndex(ProtocolIndex(address.protocol));
+            // A plain name stays as written, "ftp://" included.
+            const bool schemeShown = address.protocol == common::Protocol::Ftp;
+            static_cast<QLineEdit*>(m_controls[i])
+                ->setText(ToQt(schemeShown ? *field.Text(program) : address.host));
         } else {
             static_cast<QLineEdit*>(m_controls[i])->setText(ToQt(*field.Text(program)));
         }
     }
+}
+
+std::string ProfileForm::HostName() const {
+    const std::string typed = FromQt(TextBox("HOST_NAME")->text());
+    const common::HostAddress address = common::ParseHostName(typed);
+    if (address.protocol != common::Protocol::Ftp) return typed;
+    return common::HostNameWith(kProtocols[m_protocol->currentIndex()], typed);
 }
 
 QWidget* ProfileForm::InvalidControl(QString* message) const {
@@ -175,6 +228,8 @@ void ProfileForm::Store(common::Program& program) const {
             if (const auto number = settings::ProfileNumberFromText(table[i].key, FromQt(text))) {
                 *field.Number(program) = *number;
             }
+        } else if (IsHostName(table[i])) {
+            *field.Text(program) = HostName();
         } else {
             *field.Text(program) = FromQt(static_cast<QLineEdit*>(m_controls[i])->text());
         }
@@ -184,7 +239,9 @@ void ProfileForm::Store(common::Program& program) const {
 std::vector<QString> ProfileForm::Values() const {
     std::vector<QString> values;
     for (QWidget* control : m_controls) {
-        if (const auto* check = qobject_cast<QCheckBox*>(control)) {
+        if (control == TextBox("HOST_NAME")) {
+            values.push_back(ToQt(HostName()));
+        } else if (const auto* check = qobject_cast<QCheckBox*>(control)) {
             values.push_back(QString::number(check->checkState()));
         } else {
             values.push_back(static_cast<QLineEdit*>(control)->text());

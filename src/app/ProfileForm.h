@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QString>
@@ -56,10 +57,18 @@ public:
     QWidget* InvalidControl(QString* message) const;
     /// The controls into SiteProfile; call only when InvalidControl() is nullptr.
     void Store(common::Program& program) const;
-    /// Every control's value as shown: texts exactly, check boxes as their state number.
+    /// Every control's value as shown: texts exactly, check boxes as their state number; the
+    /// host name with the Protocol choice's scheme.
     std::vector<QString> Values() const;
+    /// The Protocol choice beside the host name (cmbProtocol).
+    QComboBox* Protocol() const { return m_protocol; }
 
 private:
+    /// HOST_NAME as the Protocol choice and the host box give it; a scheme typed into the box
+    /// wins.
+    std::string HostName() const;
+
+    QComboBox* m_protocol = nullptr;
     std::vector<QWidget*> m_controls;
     std::vector<int> m_rows;
 };

@@ -67,19 +67,32 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     leftLayout->addWidget(ignoreCase);
     rightLayout->insertWidget(0, saveMessages);
 
-    auto* maximumLabel = new QLabel("List Maximum:", this);
-    maximumLabel->setObjectName("lblListMaximum");
-    m_listMaximum = new QSpinBox(this);
-    m_listMaximum->setObjectName("txtListMaximum");
-    m_listMaximum->setRange(common::kDefaultListMaximum, std::numeric_limits<std::int32_t>::max());
-    m_listMaximum->setToolTip("Entries a result list may hold before a run stops (LIST_MAXIMUM)");
-    maximumLabel->setToolTip(m_listMaximum->toolTip());
-    maximumLabel->setBuddy(m_listMaximum);
-    auto* maximumRow = new QHBoxLayout;
-    maximumRow->addWidget(maximumLabel);
-    maximumRow->addWidget(m_listMaximum);
-    maximumRow->addStretch();
-    leftLayout->addLayout(maximumRow);
+    // A number setting: its label and spin box in one row of the left column.
+    auto spin = [&](const char* name, const QString& caption, const QString& tip, int low,
+                    int high) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QString(name).replace("txt", "lbl"));
+        auto* box = new QSpinBox(this);
+        box->setObjectName(name);
+        box->setRange(low, high);
+        box->setToolTip(tip);
+        label->setToolTip(tip);
+        label->setBuddy(box);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(box);
+        row->addStretch();
+        leftLayout->addLayout(row);
+        return box;
+    };
+    m_listMaximum =
+        spin("txtListMaximum",
+             "List Maximum:", "Entries a result list may hold before a run stops (LIST_MAXIMUM)",
+             common::kDefaultListMaximum, std::numeric_limits<std::int32_t>::max());
+    m_ftpConnections = spin("txtFtpConnections", "Host Connections:",
+                            "Connections to the host during a run; 1 is a single connection "
+                            "(FTP_CONNECTIONS)",
+                            1, common::kMaxFtpConnections);
     leftLayout->addStretch();
 
     auto* masksLabel = new QLabel("User-Defined File Masks (Example: .class, .dot)", this);
@@ -124,6 +137,7 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
                         debug,
                         ignoreCase,
                         m_listMaximum,
+                        m_ftpConnections,
                         saveMessages,
                         findChild<QWidget*>("chkSaveDirectory"),
                         findChild<QWidget*>("chkSaveFile"),
@@ -155,6 +169,7 @@ void frmConfig2::Load() {
     for (std::size_t i = 1; i < m_boxes.size(); ++i)
         ShowCheckValue(m_boxes[i].box, *m_boxes[i].setting);
     m_listMaximum->setValue(m_program.options.LIST_MAXIMUM);
+    m_ftpConnections->setValue(m_program.options.FTP_CONNECTIONS);
 }
 
 void frmConfig2::Ok() {
@@ -164,6 +179,7 @@ void frmConfig2::Ok() {
         *m_boxes[i].setting = ReadCheckValue(m_boxes[i].box, *m_boxes[i].setting);
     }
     m_program.options.LIST_MAXIMUM = m_listMaximum->value();
+    m_program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(m_ftpConnections->value());
     settings::SaveConfigurations(m_program, m_messages);
     accept();
 }

@@ -5,12 +5,15 @@
 
 #include "ContextMenu.h"
 #include "DisplayText.h"
+#include "MessageBoxes.h"
 #include "ResultsModel.h"
+#include "common/RunError.h"
 #include "common/Version.h"
 #include "frmDebug.h"
 #include "frmMain.h"
 #include "frmProfile.h"
 #include "frmThinking.h"
+#include "platform/FtpConnection.h"
 
 namespace zentrel::app {
 
@@ -42,6 +45,7 @@ void frmMain::RunEnded() {
     std::vector<std::function<void()>> calls;
     calls.swap(m_deferred);
     for (auto& call : calls) call();
+    if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
     if (m_engine->HitListMaximum()) {
         statusBar()->showMessage(
             QString("A result list reached its maximum of %1 entries. Raise List Maximum in the "
@@ -49,6 +53,23 @@ void frmMain::RunEnded() {
                 .arg(m_program.options.LIST_MAXIMUM));
     }
     emit runFinished();
+}
+
+void frmMain::OfferHostKey() {
+    const std::optional<platform::HostKey> key = m_components.ftp.RefusedHostKey();
+    if (!key) return;
+    const QString question =
+        QString(
+            "The host key of %1 is not known:\n\n%2 %3\n\nCompare the fingerprint with the "
+            "one your host publishes. Trust this key and add it to the known hosts?")
+            .arg(ToQt(key->host), ToQt(key->type), ToQt(key->fingerprint));
+    if (!MessageBoxes::AskYesNo(this, question)) return;
+    try {
+        platform::AddKnownHost(platform::KnownHostsFile(m_program), *key);
+        statusBar()->showMessage("The host key is trusted now: press Start to check the site.");
+    } catch (const common::RunError& error) {
+        MessageBoxes::Inform(this, "An error has occurred: " + ToQt(error.Description()));
+    }
 }
 
 void frmMain::Defer(std::function<void()> call) {

@@ -113,6 +113,7 @@ void frmProfile::BuildControls() {
 
     std::vector<QWidget*> order = {m_name};
     for (QWidget* control : m_form->Controls()) {
+        if (control == m_form->Control("HOST_NAME")) order.push_back(m_form->Protocol());
         order.push_back(control);
         if (control == m_form->Control("START_PATH")) order.push_back(browse);
     }

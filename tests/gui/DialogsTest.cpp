@@ -54,6 +54,7 @@ private slots:
     void mnemonicsAndBrowse();
     void profileWithUpperCaseExtension();
     void savingAPrefixNameKeepsTheSavedProfile();
+    void protocolChoiceIsTheHostNameScheme();
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
     void deleteAsksAndReportsMissingFile();
@@ -240,6 +241,40 @@ void DialogsTest::mnemonicsAndBrowse() {
     QCOMPARE(chosen, QStringList({site + "/index.html", site + "/index.html"}));
 }
 
+void DialogsTest::protocolChoiceIsTheHostNameScheme() {
+    common::Program& p = m_fixture->program;
+    SaveProfileFile("secure", "/www/index.html");
+    p.profile.HOST_NAME = "sftp://example.com";
+    p.profile.START_PATH = "/www/index.html";
+    p.profile.HOST_PORT = 21;
+    app::QtUserNotice notice(nullptr);
+    QVERIFY(settings::SaveProfile(p, "secure", notice));
+    p.state.ProfileName = "secure";
+    app::frmProfile dialog(p, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            auto* protocol = Child<QComboBox>(d, "cmbProtocol");
+            QCOMPARE(protocol->currentText(), QString("SFTP"));
+            QCOMPARE(Child<QLineEdit>(d, "HostName")->text(), QString("example.com"));
+            protocol->setCurrentIndex(protocol->findText("FTPS (implicit TLS)"));
+            Click(d, "cmdSave");
+            // A scheme typed into the host box is taken as written.
+            auto* host = Child<QLineEdit>(d, "HostName");
+            host->setText("ftpes://ftp.example.com");
+            emit host->editingFinished();
+            Click(d, "cmdSave");
+            QCOMPARE(protocol->currentText(), QString("FTPS (explicit TLS)"));
+            QCOMPARE(host->text(), QString("ftp.example.com"));
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.Open();
+    QVERIFY(ProfileFile("secure").find("#HOST_NAME=ftpes://ftp.example.com\r\n") !=
+            std::string::npos);
+    QCOMPARE(p.profile.HOST_NAME, std::string("ftpes://ftp.example.com"));
+}
+
 void DialogsTest::savingAPrefixNameKeepsTheSavedProfile() {
     SaveProfileFile("site2", "/srv/site2/index.html");
     app::frmProfile dialog(m_fixture->program, *m_help);
@@ -368,6 +403,8 @@ void DialogsTest::optionsOkRewritesSettings() {
             Child<QCheckBox>(d, "chkSaveMessages")->setChecked(true);
             Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
             Child<QSpinBox>(d, "txtListMaximum")->setValue(50000);
+            QCOMPARE(Child<QSpinBox>(d, "txtFtpConnections")->value(), 4);
+            Child<QSpinBox>(d, "txtFtpConnections")->setValue(8);
             Click(d, "cmdOk");
         },
         "frmConfig2");
@@ -378,7 +415,8 @@ void DialogsTest::optionsOkRewritesSettings() {
     QCOMPARE(p.options.LIST_MAXIMUM, 50000);
     const std::string written = ReadFile(ini);
     QVERIFY(written.find("#SOUND=1\r\n") != std::string::npos);
-    QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n") != std::string::npos);
+    QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n#FTP_CONNECTIONS=8\r\n") != std::string::npos);
+    QCOMPARE(p.options.FTP_CONNECTIONS, std::int16_t(8));
     // The masks are rebuilt at once for the "User Defined" filter.
     QVERIFY(p.lstFileMasks.Count() >= 2);
 }
