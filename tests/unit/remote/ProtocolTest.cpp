@@ -71,7 +71,7 @@ protected:
     }
 
     SevenLists LocalLists() {
-        RemoteRun local(m_localData.Path());
+        RemoteRun local(m_localData.Path(), {});
         EXPECT_EQ(local.Local(m_host.Path() / "www/index.html"), RunOutcome::Finished);
         return SevenLists(local.program, m_host.Path().string());
     }
@@ -95,7 +95,7 @@ TEST_F(ProtocolTest, FtpsExplicitAndImplicitFindWhatTheLocalRunFinds) {
     for (const std::string tls : {"explicit", "implicit"}) {
         SCOPED_TRACE(tls);
         auto server = StartFtps(tls, "good");
-        RemoteRun run(m_data.Path());
+        RemoteRun run(m_data.Path(), {});
         run.program.options.TLS_CA_FILE = (TestCertificates() / "ca.pem").string();
         ASSERT_EQ(RunFtps(run, *server, tls == "explicit" ? "ftpes://" : "ftps://"),
                   RunOutcome::Finished)
@@ -112,7 +112,7 @@ TEST_F(ProtocolTest, ExplicitTlsNeverSendsTheLoginToAHostWithoutTls) {
     FtpServerOptions options;
     options.root = m_host.Path();
     FtpServer plain(options);
-    RemoteRun run(m_data.Path());
+    RemoteRun run(m_data.Path(), {});
     EXPECT_EQ(RunFtps(run, plain, "ftpes://"), RunOutcome::Failed);
     EXPECT_TRUE(Contains(run.view.traces, "AUTH TLS"));
     EXPECT_FALSE(Contains(run.view.traces, "USER"));
@@ -140,7 +140,7 @@ TEST_P(CertificateTest, RefusedWithTheReasonThenTrusted) {
         TestCertificates() / (c.certificate + std::string(".pem")));
     ASSERT_FALSE(fingerprint.empty());
     {
-        RemoteRun run(m_data.Path());
+        RemoteRun run(m_data.Path(), {});
         if (c.withAuthority) {
             run.program.options.TLS_CA_FILE = (TestCertificates() / "ca.pem").string();
         }
@@ -152,7 +152,7 @@ TEST_P(CertificateTest, RefusedWithTheReasonThenTrusted) {
         EXPECT_TRUE(run.PostedStartingWith(expected)) << expected;
         EXPECT_EQ(server->Logins(), 0);
     }
-    RemoteRun trusted(m_data.Path());
+    RemoteRun trusted(m_data.Path(), {});
     if (c.pin) {
         trusted.program.options.TLS_FINGERPRINTS = "AA:BB " + fingerprint;
     } else {
@@ -178,7 +178,7 @@ TEST_F(ProtocolTest, SftpFindsWhatTheLocalRunFindsOnceItsHostKeyIsTrusted) {
     const std::string fingerprint = server.HostKeyFingerprint();
     ASSERT_EQ(fingerprint.rfind("SHA256:", 0), 0u) << fingerprint;
     {
-        RemoteRun run(m_data.Path());
+        RemoteRun run(m_data.Path(), {});
         EXPECT_EQ(RunSftp(run, server), RunOutcome::Failed);
         EXPECT_TRUE(
             run.PostedStartingWith("An Error Has Occurred (The host key of 127.0.0.1 is "
@@ -189,14 +189,14 @@ TEST_F(ProtocolTest, SftpFindsWhatTheLocalRunFindsOnceItsHostKeyIsTrusted) {
         EXPECT_FALSE(fs::exists(m_data.Path() / "known_hosts"));
     }
     {
-        RemoteRun run(m_data.Path());
+        RemoteRun run(m_data.Path(), {});
         run.program.state.AcceptHostKey = fingerprint;
         ASSERT_EQ(RunSftp(run, server), RunOutcome::Finished) << Messages(run);
         EXPECT_NE(TempFolder::Read(m_data.Path() / "known_hosts")
                       .find("[127.0.0.1]:" + std::to_string(server.Port()) + " ssh-ed25519 "),
                   std::string::npos);
     }
-    RemoteRun run(m_data.Path());
+    RemoteRun run(m_data.Path(), {});
     ASSERT_EQ(RunSftp(run, server), RunOutcome::Finished);
     EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), LocalLists());
     // The sizes come from the long listing, as over FTP.
@@ -216,7 +216,7 @@ TEST_F(ProtocolTest, AChangedSftpHostKeyIsRefused) {
     m_data.Write("known_hosts", "[127.0.0.1]:" + std::to_string(server.Port()) +
                                     " ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIBl+1O4Ab2e0CJmVyH4Yt2p"
                                     "UaJ7o0A5qkDTnfXPyI0Ah\n");
-    RemoteRun run(m_data.Path());
+    RemoteRun run(m_data.Path(), {});
     run.program.state.AcceptHostKey = server.HostKeyFingerprint();
     EXPECT_EQ(RunSftp(run, server), RunOutcome::Failed);
     EXPECT_TRUE(
@@ -230,7 +230,7 @@ TEST_F(ProtocolTest, HostDeleteOverSftp) {
     fs::create_directories(m_host.Path() / "www/empty");
     m_host.Write("www/old page.html", "x");
     SftpServer server;
-    RemoteRun run(m_data.Path());
+    RemoteRun run(m_data.Path(), {});
     run.program.state.AcceptHostKey = server.HostKeyFingerprint();
     ASSERT_EQ(RunSftp(run, server), RunOutcome::Finished);
     run.view.messages.clear();

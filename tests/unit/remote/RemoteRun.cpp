@@ -21,7 +21,8 @@ platform::HttpLimits ShortHttpLimits() {
     return limits;
 }
 
-RemoteRun::RemoteRun(const std::filesystem::path& dataFolder) {
+RemoteRun::RemoteRun(const std::filesystem::path& dataFolder, platform::FtpLimits limits)
+    : ftp(limits) {
     settings::SetDefaults(program);
     program.dataFolder = dataFolder;
     program.assetFolder = dataFolder / "assets";

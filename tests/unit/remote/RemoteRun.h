@@ -22,7 +22,10 @@ platform::HttpLimits ShortHttpLimits();
 /// One program with the real FTP and HTTP components and the engine over them, with the
 /// default settings, logging, the trace, statistics and the duplicate check on.
 struct RemoteRun {
-    explicit RemoteRun(const std::filesystem::path& dataFolder);
+    /// limits: the FTP component's; TLS handshakes in Python need more than the short ones on a
+    /// loaded machine.
+    explicit RemoteRun(const std::filesystem::path& dataFolder,
+                       platform::FtpLimits limits = ShortFtpLimits());
 
     /// A remote run of startPath on the server, logged in with its account.
     scan::RunOutcome Remote(const testsupport::FtpServer& server, const std::string& startPath);
@@ -38,7 +41,7 @@ struct RemoteRun {
 
     common::Program program;
     testsupport::RecordingView view;
-    platform::CurlFtp ftp{ShortFtpLimits()};
+    platform::CurlFtp ftp;
     platform::CurlHttp http{ShortHttpLimits()};
     platform::SilentSoundPlayer sound;
     std::unique_ptr<scan::ScanEngine> engine;
