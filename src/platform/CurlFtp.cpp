@@ -286,8 +286,8 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
 void CurlFtp::QuoteSftp(std::int32_t operation, const std::string& command,
                         const std::string& hostPath) {
     const bool file = command == "DELE";
-    std::unique_ptr<curl_slist, ListDeleter> quote(curl_slist_append(
-        nullptr, ((file ? "rm " : "rmdir ") + QuotedSftpPath(hostPath)).c_str()));
+    std::unique_ptr<curl_slist, ListDeleter> quote(
+        curl_slist_append(nullptr, ((file ? "rm " : "rmdir ") + QuotedSftpPath(hostPath)).c_str()));
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote.get());

@@ -112,15 +112,15 @@ void HostHandler::Connect() {
     platform::FtpXCtl& ftp = m_context.ftp;
     ftp.SetTransferMaximum(m_context.program.options.TRANSFER_MAXIMUM);
     platform::ConnectFtp(ftp, m_context.program);
-    const common::HostAddress address = common::ParseHostName(m_context.program.profile.HOST_NAME);
-    if (address.protocol == common::Protocol::Ftp && ftp.FtpConnected() == 1 &&
-        ftp.FtpOffersTls()) {
-        Message("The host offers TLS (AUTH TLS): with the host name ftpes://" + address.host +
-                " the password and the pages would not cross the network in clear");
-    }
     if (ftp.FtpConnected() != 1) {
         Message("Unable to connect");
         m_context.SetStopped();
+        return;
+    }
+    const common::HostAddress address = common::ParseHostName(m_context.program.profile.HOST_NAME);
+    if (address.protocol == common::Protocol::Ftp && ftp.FtpOffersTls()) {
+        Message("The host offers TLS (AUTH TLS): with the host name ftpes://" + address.host +
+                " the password and the pages would not cross the network in clear");
     }
 }
 

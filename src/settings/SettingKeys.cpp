@@ -107,6 +107,7 @@ std::vector<std::string> SettingKeys() {
     }
     // FILEMASKS stands before IGNORE_VALUE in the settings file; the profile already gave that.
     keys.insert(keys.end() - 1, kFileMasks);
+    for (const TrailingSetting& setting : TrailingSettings()) keys.emplace_back(setting.key);
     return keys;
 }
 

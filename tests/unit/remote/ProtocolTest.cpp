@@ -101,7 +101,8 @@ TEST_F(ProtocolTest, FtpsExplicitAndImplicitFindWhatTheLocalRunFinds) {
                   RunOutcome::Finished)
             << Messages(run);
         EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), local);
-        EXPECT_EQ(Contains(run.view.traces, "AUTH TLS"), tls == "explicit");
+        const auto& traces = run.view.traces;
+        EXPECT_EQ(std::count(traces.begin(), traces.end(), "AUTH TLS"), tls == "explicit" ? 1 : 0);
         EXPECT_TRUE(Contains(run.view.traces, "PROT P"));
         EXPECT_FALSE(Contains(run.view.traces, "SIZE "));
         ExpectPasswordNowhere(run, server->Options().password);
