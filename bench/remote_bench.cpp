@@ -1,12 +1,18 @@
 // Runs the scan engine over one site twice, locally and through the real FTP server on
 // loopback, and prints both times.
 //
-//     remote_bench SITE_FOLDER        (the folder holds index.html, as make_site.py writes it)
+//     remote_bench SITE_FOLDER [DELAY_MS]   (the folder holds index.html, as make_site.py
+//                                           writes it)
 //
 // The FTP server serves the folder's parent; other files there are listed but not scanned.
+// With DELAY_MS the server waits that long before each reply and each data connection, as a
+// host that far away would.
 //
-// Prints one line per mode: seconds, outcome, list sizes; then the ratio and the login count.
+// Prints one line per mode: seconds, outcome, list sizes; for the remote run also the round
+// trips per fetched page (commands sent plus data connections opened, counted in the trace);
+// then the ratio and the login count.
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +35,21 @@ struct Result {
     double seconds = 0;
     scan::RunOutcome outcome = scan::RunOutcome::Failed;
     std::size_t directories = 0, files = 0, references = 0, invalid = 0, unused = 0;
+    std::size_t pages = 0, roundTrips = 0;
 };
+
+// Commands sent and data connections opened, as the trace shows them: every command waits
+// for a reply, every data connection for its accept.
+std::size_t RoundTrips(const std::vector<std::string>& trace) {
+    std::size_t trips = 0;
+    for (const std::string& line : trace) {
+        if (line.empty() || std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == ' ' ||
+            line.rfind("Zentrel", 0) == 0)
+            continue;
+        trips += line == "EPSV" || line == "PASV" ? 2 : 1;
+    }
+    return trips;
+}
 
 // One run with a fresh program; a host name makes it remote.
 Result Run(const std::string& startPath, const testsupport::FtpServer* server) {
@@ -61,6 +81,8 @@ Result Run(const std::string& startPath, const testsupport::FtpServer* server) {
     result.references = program.ReferenceList.Count();
     result.invalid = program.InvalidReferences.Count();
     result.unused = program.UnusedList.Count();
+    result.pages = program.GetFileList.Count();
+    result.roundTrips = RoundTrips(view.traces);
     if (result.outcome != scan::RunOutcome::Finished)
         for (const auto& message : view.messages) std::fprintf(stderr, "%s\n", message.c_str());
     return result;
@@ -74,13 +96,17 @@ void Print(const char* mode, const Result& r) {
         "%-7s seconds %8.3f outcome %s directories %zu files %zu references %zu "
         "invalid %zu unused %zu\n",
         mode, r.seconds, outcome, r.directories, r.files, r.references, r.invalid, r.unused);
+    if (r.roundTrips > 0) {
+        std::printf("        pages fetched %zu  round trips %zu  per page %.2f\n", r.pages,
+                    r.roundTrips, static_cast<double>(r.roundTrips) / static_cast<double>(r.pages));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: remote_bench SITE_FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: remote_bench SITE_FOLDER [DELAY_MS]\n");
         return 64;
     }
     const std::filesystem::path site = std::filesystem::absolute(argv[1]);
@@ -88,6 +114,7 @@ int main(int argc, char** argv) {
     // and its "../" references resolve the same way in both runs.
     testsupport::FtpServerOptions options;
     options.root = site.parent_path();
+    if (argc == 3) options.delayMs = std::stoi(argv[2]);
     testsupport::FtpServer server(options);
 
     const Result local = Run((site / "index.html").string(), nullptr);

@@ -38,7 +38,6 @@ private:
     std::vector<Box> m_boxes;
     QLineEdit* m_fileMasks;
     QSpinBox* m_listMaximum;
-    QSpinBox* m_ftpConnections;
 };
 
 }  // namespace zentrel::app

@@ -11,10 +11,6 @@ inline constexpr std::int32_t kDefaultListMaximum = 31000;
 inline constexpr std::int64_t kDefaultTransferMaximum = 64LL * 1024 * 1024;
 /// The smallest TRANSFER_MAXIMUM: a page or listing of a few KiB must always fit.
 inline constexpr std::int64_t kLowestTransferMaximum = 64 * 1024;
-/// Default of FTP_CONNECTIONS: connections to the host during a run.
-inline constexpr std::int16_t kDefaultFtpConnections = 4;
-/// Most connections a run opens to one host.
-inline constexpr std::int16_t kMaxFtpConnections = 16;
 
 /// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
 struct ProgramOptions {
@@ -41,9 +37,6 @@ struct ProgramOptions {
     std::int64_t TRANSFER_MAXIMUM = kDefaultTransferMaximum;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
-    /// Connections to the host during a remote run (1 to 16): the extra ones list folders and
-    /// fetch pages ahead of the scan; 1 is a single connection.
-    std::int16_t FTP_CONNECTIONS = kDefaultFtpConnections;
     /// A PEM file of certificates trusted besides the system's (FTPS).
     std::string TLS_CA_FILE;
     /// SHA-256 fingerprints of host certificates trusted as they are (FTPS), separated by

@@ -66,7 +66,6 @@ TrailingSetting Text() {
 
 constexpr char kListMaximum[] = "LIST_MAXIMUM";
 constexpr char kTransferMaximum[] = "TRANSFER_MAXIMUM";
-constexpr char kFtpConnections[] = "FTP_CONNECTIONS";
 constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
@@ -79,8 +78,6 @@ const std::vector<TrailingSetting>& TrailingSettings() {
                common::kDefaultListMaximum>(),
         Number<&ProgramOptions::TRANSFER_MAXIMUM, kTransferMaximum, common::kLowestTransferMaximum,
                kInt64High, common::kDefaultTransferMaximum>(),
-        Number<&ProgramOptions::FTP_CONNECTIONS, kFtpConnections, 1, common::kMaxFtpConnections,
-               common::kDefaultFtpConnections>(),
         Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
         Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),

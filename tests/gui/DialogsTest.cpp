@@ -403,8 +403,6 @@ void DialogsTest::optionsOkRewritesSettings() {
             Child<QCheckBox>(d, "chkSaveMessages")->setChecked(true);
             Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
             Child<QSpinBox>(d, "txtListMaximum")->setValue(50000);
-            QCOMPARE(Child<QSpinBox>(d, "txtFtpConnections")->value(), 4);
-            Child<QSpinBox>(d, "txtFtpConnections")->setValue(8);
             Click(d, "cmdOk");
         },
         "frmConfig2");
@@ -415,8 +413,7 @@ void DialogsTest::optionsOkRewritesSettings() {
     QCOMPARE(p.options.LIST_MAXIMUM, 50000);
     const std::string written = ReadFile(ini);
     QVERIFY(written.find("#SOUND=1\r\n") != std::string::npos);
-    QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n#FTP_CONNECTIONS=8\r\n") != std::string::npos);
-    QCOMPARE(p.options.FTP_CONNECTIONS, std::int16_t(8));
+    QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n") != std::string::npos);
     // The masks are rebuilt at once for the "User Defined" filter.
     QVERIFY(p.lstFileMasks.Count() >= 2);
 }

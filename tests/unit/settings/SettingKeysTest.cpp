@@ -97,7 +97,6 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
         "SAVE_MESSAGES",  "SAVE_REFERENCES",  "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
         "SAVE_DUPLICATE", "TRACE_WINDOW",     "SOUND",       "CHECK_VERSION",  "LOG_FILE",
         "DEBUG",          "FILEMASKS",        "IGNORECASE",  "LIST_MAXIMUM",   "TRANSFER_MAXIMUM",
-        "FTP_CONNECTIONS",
         "TLS_CA_FILE",    "TLS_FINGERPRINTS", "SSH_KEY_FILE"};
     EXPECT_EQ(keys, expected);
     common::Program program;
