@@ -7,7 +7,7 @@ namespace zentrel::scan {
 
 /// Phases A to G of the post-scan analysis, then the progress dialog is closed.
 void AnalyseLists(RunContext& context);
-/// Phases H (remote runs) and I, which run after the run's error trap is disarmed.
+/// Phases H and I, which run after the run's error trap is disarmed.
 void AnalyseAfterTrap(RunContext& context);
 
 /// A: every reference not in FileList becomes an invalid reference as well.
@@ -23,7 +23,8 @@ void RemoveDuplicateEntries(RunContext& context, common::StringList& list,
                             common::StringList& from);
 /// F: posts every invalid reference.
 void AnnounceInvalidReferences(RunContext& context);
-/// H: web addresses among the ignored references that answer become references (CHECK_URL).
+/// H: web addresses among the ignored references that answer become references, those that
+/// fail become invalid references (CHECK_URL).
 void CheckWebAddresses(RunContext& context);
 /// I: files with the name and size of a later file are duplicates (CHECK_DUPES).
 void FindDuplicateFiles(RunContext& context);

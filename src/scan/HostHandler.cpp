@@ -70,6 +70,7 @@ void HostHandler::Prepare() {
     program.IgnoredReferencesFrom.Clear();
     program.InvalidReferences.Clear();
     program.InvalidReferencesFrom.Clear();
+    program.InvalidReasons.clear();
     program.DirectoryList.Clear();
     program.FileList.Clear();
     program.ClearReferences();

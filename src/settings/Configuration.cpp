@@ -18,6 +18,8 @@ constexpr const char* kSettingsFile = "Zentrel.ini";
 constexpr const char* kVersionKey = "#ZENTREL=";
 constexpr const char* kListMaximumKey = "#LIST_MAXIMUM=";
 constexpr const char* kTransferMaximumKey = "#TRANSFER_MAXIMUM=";
+constexpr const char* kCheckFragmentsKey = "#CHECK_FRAGMENTS=";
+constexpr const char* kUrlParallelKey = "#URL_PARALLEL=";
 constexpr const char* kCrLf = "\r\n";
 
 void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
@@ -72,16 +74,25 @@ void ReadRecords(common::Program& program, RecordReader& reader) {
     program.options.IGNORE_VALUE = reader.ReadSettingValue();
     for (const ListRecord& record : kListRecords) ReadList(reader, program.*record.list);
     program.options.IGNORECASE = reader.ReadSettingValue();
-    // Written only when raised, so files without it (and older files) keep the default.
+    // The later records are written only when they differ from their defaults, so files
+    // without them (and older files) keep the defaults.
+    common::ProgramOptions& options = program.options;
     if (reader.NextFieldStartsWith(kListMaximumKey)) {
-        program.options.LIST_MAXIMUM =
+        options.LIST_MAXIMUM =
             std::max(common::LeadingInt32(reader.ReadSettingText()), common::kDefaultListMaximum);
     }
     if (reader.NextFieldStartsWith(kTransferMaximumKey)) {
         const std::string text = reader.ReadSettingText();
         std::int64_t bytes = 0;
         std::from_chars(text.data(), text.data() + text.size(), bytes);
-        program.options.TRANSFER_MAXIMUM = std::max(bytes, common::kLowestTransferMaximum);
+        options.TRANSFER_MAXIMUM = std::max(bytes, common::kLowestTransferMaximum);
+    }
+    if (reader.NextFieldStartsWith(kCheckFragmentsKey)) {
+        options.CHECK_FRAGMENTS = reader.ReadSettingValue();
+    }
+    if (reader.NextFieldStartsWith(kUrlParallelKey)) {
+        options.URL_PARALLEL =
+            std::clamp<std::int16_t>(reader.ReadSettingValue(), 1, common::kMaximumUrlParallel);
     }
 }
 
@@ -145,11 +156,18 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
         AddList(out, record.countKey, record.itemKey, program.*record.list);
     }
     AddRecord(out, "#IGNORECASE=", std::to_string(program.options.IGNORECASE));
-    if (program.options.LIST_MAXIMUM != common::kDefaultListMaximum) {
-        AddRecord(out, kListMaximumKey, std::to_string(program.options.LIST_MAXIMUM));
+    const common::ProgramOptions& options = program.options;
+    if (options.LIST_MAXIMUM != common::kDefaultListMaximum) {
+        AddRecord(out, kListMaximumKey, std::to_string(options.LIST_MAXIMUM));
     }
-    if (program.options.TRANSFER_MAXIMUM != common::kDefaultTransferMaximum) {
-        AddRecord(out, kTransferMaximumKey, std::to_string(program.options.TRANSFER_MAXIMUM));
+    if (options.TRANSFER_MAXIMUM != common::kDefaultTransferMaximum) {
+        AddRecord(out, kTransferMaximumKey, std::to_string(options.TRANSFER_MAXIMUM));
+    }
+    if (options.CHECK_FRAGMENTS != 0) {
+        AddRecord(out, kCheckFragmentsKey, std::to_string(options.CHECK_FRAGMENTS));
+    }
+    if (options.URL_PARALLEL != common::kDefaultUrlParallel) {
+        AddRecord(out, kUrlParallelKey, std::to_string(options.URL_PARALLEL));
     }
     try {
         ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);

@@ -1,5 +1,6 @@
 #include "SettingKeys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -16,14 +17,17 @@ namespace {
 constexpr const char* kFileMasks = "FILEMASKS";
 constexpr const char* kListMaximum = "LIST_MAXIMUM";
 constexpr const char* kTransferMaximum = "TRANSFER_MAXIMUM";
+constexpr const char* kUrlParallel = "URL_PARALLEL";
 constexpr const char* kHostPort = "HOST_PORT";
 
-/// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE.
+/// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE,
+/// CHECK_FRAGMENTS.
 const std::vector<SettingField>& DirectFields() {
     static const std::vector<SettingField> fields = [] {
         std::vector<SettingField> all = ProfileFields();
         all.insert(all.end(), OptionFields().begin(), OptionFields().end());
         all.push_back({"IGNORECASE", &common::ProgramOptions::IGNORECASE});
+        all.push_back({"CHECK_FRAGMENTS", &common::ProgramOptions::CHECK_FRAGMENTS});
         return all;
     }();
     return fields;
@@ -80,6 +84,14 @@ std::string ApplySetting(common::Program& program, const std::string& key,
         program.options.TRANSFER_MAXIMUM = *number;
         return {};
     }
+    if (name == kUrlParallel) {
+        const auto number = StrictNumber<std::int16_t>(value, 1, common::kMaximumUrlParallel);
+        if (!number) {
+            return RangeError(name, value, "1 to " + std::to_string(common::kMaximumUrlParallel));
+        }
+        program.options.URL_PARALLEL = *number;
+        return {};
+    }
     for (const SettingField& field : DirectFields()) {
         if (name != field.key) continue;
         if (field.IsPassword()) {
@@ -126,9 +138,10 @@ std::vector<std::string> SettingKeys() {
         if (!field.IsPassword()) keys.emplace_back(field.key);
     }
     // FILEMASKS stands before IGNORE_VALUE in the settings file; the profile already gave that.
-    keys.insert(keys.end() - 1, kFileMasks);
-    keys.emplace_back(kListMaximum);
-    keys.emplace_back(kTransferMaximum);
+    keys.insert(std::find(keys.begin(), keys.end(), "IGNORECASE"), kFileMasks);
+    // The records after IGNORECASE, in the order the settings file writes them.
+    keys.erase(std::find(keys.begin(), keys.end(), "CHECK_FRAGMENTS"));
+    keys.insert(keys.end(), {kListMaximum, kTransferMaximum, "CHECK_FRAGMENTS", kUrlParallel});
     return keys;
 }
 
