@@ -59,12 +59,16 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     QCheckBox* ignoreCase = AddBox("chkCase", "Ignore Case", {}, o.IGNORECASE);
     QCheckBox* logFile = AddBox("chkLogFile", "Log Messages", {}, o.LOG_FILE);
     QCheckBox* debug = AddBox("chkDebug", "Debug Messages", {}, o.DEBUG);
+    QCheckBox* fragments =
+        AddBox("chkFragments", "Check Anchors",
+               "Check That page.html#name Names An Anchor Of That Page", o.CHECK_FRAGMENTS);
     // The columns read top to bottom as the window shows them.
     leftLayout->addWidget(sound);
     leftLayout->addWidget(versioneer);
     leftLayout->addWidget(logFile);
     leftLayout->addWidget(debug);
     leftLayout->addWidget(ignoreCase);
+    leftLayout->addWidget(fragments);
     rightLayout->insertWidget(0, saveMessages);
 
     auto* maximumLabel = new QLabel("List Maximum:", this);
@@ -123,6 +127,7 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
                         logFile,
                         debug,
                         ignoreCase,
+                        fragments,
                         m_listMaximum,
                         saveMessages,
                         findChild<QWidget*>("chkSaveDirectory"),

@@ -2,6 +2,7 @@
 
 #include "RunContext.h"
 #include "common/StringList.h"
+#include "refs/PageAnchors.h"
 
 namespace zentrel::scan {
 
@@ -10,6 +11,9 @@ void AnalyseLists(RunContext& context);
 /// Phases H and I, which run after the run's error trap is disarmed.
 void AnalyseAfterTrap(RunContext& context);
 
+/// After the crawl (CHECK_FRAGMENTS): a reference whose page was scanned but has no anchor of
+/// its fragment is invalid as written; a topic reference of that kind leaves the ignored lists.
+void CheckFragments(RunContext& context, const refs::PageAnchors& anchors);
 /// A: every reference not in FileList becomes an invalid reference as well.
 void CheckReferences(RunContext& context);
 /// B: every file that no reference names is unused.

@@ -44,6 +44,7 @@ RunOutcome HostHandler::Run() {
         m_extractor.DirectoryScanDone();
         ScanStartPage();
         Crawl();
+        if (!m_context.Stopped()) CheckFragments(m_context, m_extractor.Anchors());
         AnalyseLists(m_context);
         AnalyseAfterTrap(m_context);
         outcome = End();
