@@ -55,8 +55,11 @@ private:
 
 class NoHttp : public platform::HttpClient {
 public:
-    platform::HttpAnswer Fetch(const std::string&) override { return {}; }
     void SetStopFlag(const std::atomic<bool>*) override {}
+    std::vector<platform::HttpAnswer> FetchAll(const std::vector<std::string>& urls,
+                                               const platform::FetchControl&) override {
+        return std::vector<platform::HttpAnswer>(urls.size());
+    }
 };
 
 }  // namespace

@@ -59,12 +59,16 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     QCheckBox* ignoreCase = AddBox("chkCase", "Ignore Case", {}, o.IGNORECASE);
     QCheckBox* logFile = AddBox("chkLogFile", "Log Messages", {}, o.LOG_FILE);
     QCheckBox* debug = AddBox("chkDebug", "Debug Messages", {}, o.DEBUG);
+    QCheckBox* fragments =
+        AddBox("chkFragments", "Check Anchors",
+               "Check That page.html#name Names An Anchor Of That Page", o.CHECK_FRAGMENTS);
     // The columns read top to bottom as the window shows them.
     leftLayout->addWidget(sound);
     leftLayout->addWidget(versioneer);
     leftLayout->addWidget(logFile);
     leftLayout->addWidget(debug);
     leftLayout->addWidget(ignoreCase);
+    leftLayout->addWidget(fragments);
     rightLayout->insertWidget(0, saveMessages);
 
     // A number setting: its label and spin box in one row of the left column.
@@ -132,6 +136,7 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
                         logFile,
                         debug,
                         ignoreCase,
+                        fragments,
                         m_listMaximum,
                         saveMessages,
                         findChild<QWidget*>("chkSaveDirectory"),

@@ -18,6 +18,19 @@ void AppendList(std::string& out, const std::vector<std::string>& entries) {
     out += ']';
 }
 
+/// Beside each invalid reference: why it is invalid where the run knows (a web address's
+/// status or error, a missing anchor), else null.
+void AppendReasons(std::string& out, const common::Program& program) {
+    out += '[';
+    const auto& entries = program.InvalidReferences.Items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out += ',';
+        const auto reason = program.InvalidReasons.find(entries[i]);
+        out += reason == program.InvalidReasons.end() ? "null" : JsonString(reason->second);
+    }
+    out += ']';
+}
+
 std::string Number(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f", value);
@@ -71,6 +84,10 @@ std::string JsonResults(const common::Program& program, scan::RunOutcome outcome
         first = false;
         out += JsonString(name) + ": ";
         AppendList(out, list->Items());
+        if (list == &program.InvalidReferencesFrom) {
+            out += ",\n    \"InvalidReferencesReason\": ";
+            AppendReasons(out, program);
+        }
     }
     out += "\n  },\n  \"totals\": {";
     for (const auto& [name, list] : lists) {

@@ -76,6 +76,9 @@ struct Program {
     ReferencePairIndex referencePairs;
     /// ReferenceList entries that the crawl has removed but not closed up yet.
     std::size_t referenceGap = 0;
+    /// Why an entry of InvalidReferences is invalid, where the run knows more than "not
+    /// found": a web address's final status or transfer error, a missing anchor.
+    std::unordered_map<std::string, std::string> InvalidReasons;
 
     // Visible lists: the run messages and the host trace.
     VisibleStringList Message;

@@ -11,6 +11,9 @@ inline constexpr std::int32_t kDefaultListMaximum = 31000;
 inline constexpr std::int64_t kDefaultTransferMaximum = 64LL * 1024 * 1024;
 /// The smallest TRANSFER_MAXIMUM: a page or listing of a few KiB must always fit.
 inline constexpr std::int64_t kLowestTransferMaximum = 64 * 1024;
+/// Default and highest value of URL_PARALLEL: web addresses asked at once.
+inline constexpr std::int16_t kDefaultUrlParallel = 8;
+inline constexpr std::int16_t kMaximumUrlParallel = 64;
 
 /// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
 struct ProgramOptions {
@@ -35,6 +38,10 @@ struct ProgramOptions {
     /// Most bytes one listing or file of the host may bring; a hostile host sending without
     /// end has the transfer cut off there.
     std::int64_t TRANSFER_MAXIMUM = kDefaultTransferMaximum;
+    /// 1: a reference page.html#name must name an anchor of that page.
+    std::int16_t CHECK_FRAGMENTS = 0;
+    /// Web addresses asked at once by the URL check (1 to 64).
+    std::int16_t URL_PARALLEL = kDefaultUrlParallel;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
     /// A PEM file of certificates trusted besides the system's (FTPS).

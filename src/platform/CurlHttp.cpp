@@ -2,141 +2,323 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
+#include <deque>
 #include <memory>
+#include <unordered_map>
 
 #include "CurlSupport.h"
+#include "common/Version.h"
 
 namespace zentrel::platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Millis = std::chrono::milliseconds;
+
+/// The longest the loop sleeps between two looks at the stop flag.
+constexpr Millis kStopLatency{100};
+
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
-// One address in flight: its easy handle, what arrived, and where its answer goes.
-struct Transfer {
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+/// One address of the call, followed request by request (HEAD, GET, redirects, retries).
+struct Address {
+    std::string url;
+    bool head = true;
+    long hops = 0;
+    int retries = 0;
+    bool started = false;
+    Clock::time_point deadline{};
+    Clock::time_point notBefore{};
+};
+
+/// The requests waiting for one host, and what the host allows now.
+struct Host {
+    std::deque<std::size_t> waiting;
+    int active = 0;
+    Clock::time_point notBefore{};
+};
+
+/// One request in flight.
+struct Request {
     CURL* easy = nullptr;
-    const std::atomic<bool>* stop = nullptr;
-    HttpAnswer* answer = nullptr;
+    std::size_t address = 0;
+    Host* host = nullptr;
+    std::string body;
     std::size_t maxBodyBytes = 0;
     bool bodyCapped = false;
     char error[CURL_ERROR_SIZE] = {};
 };
 
 size_t CollectBody(char* data, size_t size, size_t count, void* context) {
-    auto* transfer = static_cast<Transfer*>(context);
+    auto* request = static_cast<Request*>(context);
     const size_t bytes = size * count;
-    std::string& body = transfer->answer->body;
-    if (body.size() + bytes > transfer->maxBodyBytes) {
-        body.append(data, transfer->maxBodyBytes - body.size());
-        transfer->bodyCapped = true;
+    if (request->body.size() + bytes > request->maxBodyBytes) {
+        request->body.append(data, request->maxBodyBytes - request->body.size());
+        request->bodyCapped = true;
         return 0;
     }
-    body.append(data, bytes);
+    request->body.append(data, bytes);
     return bytes;
 }
 
-int StopRequested(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* transfer = static_cast<const Transfer*>(context);
-    return transfer->stop != nullptr && transfer->stop->load() ? 1 : 0;
-}
-
-void Start(CURLM* multi, Transfer& transfer, const std::string& url, const HttpLimits& limits) {
-    CURL* easy = curl_easy_init();
-    if (easy == nullptr) throw CurlFailure(CURLE_FAILED_INIT, "");
-    transfer.easy = easy;
-    transfer.maxBodyBytes = limits.maxBodyBytes;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    // A page's address must not make the program read local files or speak other protocols.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &StopRequested);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-    curl_multi_add_handle(multi, easy);
-}
-
-void Finish(CURLM* multi, Transfer& transfer, CURLcode result) {
-    HttpAnswer& answer = *transfer.answer;
-    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer.bodyCapped)) {
-        answer.transferOk = true;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &answer.status);
-    } else {
-        answer.transferOk = false;
-        answer.status = 0;
-        answer.body.clear();
-        answer.error = CurlFailure(result, transfer.error).Description();
+/// "scheme://host:port" of url, host in lower case: the unit of the per-host limit.
+std::string HostKey(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> parts(curl_url());
+    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return {};
+    std::string key;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parts.get(), part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            key += text;
+            curl_free(text);
+        }
+        key += part == CURLUPART_SCHEME ? "://" : part == CURLUPART_HOST ? ":" : "";
     }
-    curl_multi_remove_handle(multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    transfer.easy = nullptr;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
 }
 
-// Every address still without an answer fails with text (the multi handle itself failed).
-void FailUnanswered(std::vector<HttpAnswer>& answers, const char* text) {
-    for (auto& answer : answers) {
-        if (answer.transferOk || !answer.error.empty()) continue;
-        answer.error = text;
-    }
+/// Errors after which a host that stumbles over HEAD is asked again with GET.
+bool RefusesHead(CURLcode result) {
+    return result == CURLE_GOT_NOTHING || result == CURLE_RECV_ERROR ||
+           result == CURLE_WEIRD_SERVER_REPLY || result == CURLE_PARTIAL_FILE;
 }
+
+bool IsRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+HttpAnswer Failed(CURLcode code, const char* detail) {
+    HttpAnswer answer;
+    answer.error = CurlFailure(code, detail).Description();
+    return answer;
+}
+
+/// One FetchAll call: the queues per host, the requests in flight and the answers.
+class FetchRun {
+public:
+    FetchRun(const std::vector<std::string>& urls, const FetchControl& control,
+             const HttpLimits& limits, const std::atomic<bool>* stop)
+        : m_control(control),
+          m_limits(limits),
+          m_stop(stop),
+          m_addresses(urls.size()),
+          m_answers(urls.size()) {
+        m_multi.reset(curl_multi_init());
+        if (!m_multi) throw CurlFailure(CURLE_FAILED_INIT, "");
+        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long{limits.perHost});
+        for (std::size_t i = 0; i < urls.size(); ++i) {
+            m_addresses[i].url = urls[i];
+            Enqueue(i);
+        }
+    }
+
+    ~FetchRun() {
+        for (auto& request : m_requests) Release(*request);
+    }
+
+    std::vector<HttpAnswer> Run() {
+        while (m_unanswered > 0) {
+            if (m_stop != nullptr && m_stop->load()) {
+                for (auto& answer : m_answers) {
+                    if (answer.error.empty() && !answer.transferOk) {
+                        answer = Failed(CURLE_ABORTED_BY_CALLBACK, "stopped");
+                    }
+                }
+                break;
+            }
+            StartEligible();
+            int running = 0;
+            const CURLMcode status = curl_multi_perform(m_multi.get(), &running);
+            if (status != CURLM_OK)
+                throw CurlFailure(CURLE_FAILED_INIT, curl_multi_strerror(status));
+            int queued = 0;
+            bool finished = false;
+            while (CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                Finish(message->easy_handle, message->data.result);
+                finished = true;
+            }
+            // A finished request may have made room or queued its next hop: start that first.
+            if (m_unanswered > 0 && !finished) {
+                curl_multi_poll(m_multi.get(), nullptr, 0, static_cast<int>(kStopLatency.count()),
+                                nullptr);
+            }
+        }
+        return std::move(m_answers);
+    }
+
+private:
+    void Enqueue(std::size_t index) {
+        Host& host = m_hosts[HostKey(m_addresses[index].url)];
+        host.waiting.push_back(index);
+    }
+
+    void StartEligible() {
+        const Clock::time_point now = Clock::now();
+        const int parallel = std::max(1, m_control.parallel);
+        for (auto& [key, host] : m_hosts) {
+            while (!host.waiting.empty() && host.active < m_limits.perHost &&
+                   host.notBefore <= now && static_cast<int>(m_requests.size()) < parallel) {
+                const std::size_t index = host.waiting.front();
+                if (m_addresses[index].notBefore > now) break;
+                host.waiting.pop_front();
+                Start(index, host, now);
+            }
+        }
+    }
+
+    void Start(std::size_t index, Host& host, Clock::time_point now) {
+        Address& address = m_addresses[index];
+        if (!address.started) {
+            address.started = true;
+            address.deadline = now + std::chrono::seconds(m_limits.totalSeconds);
+        }
+        const auto left = std::chrono::duration_cast<Millis>(address.deadline - now).count();
+        if (left <= 0) {
+            Answer(index, Failed(CURLE_OPERATION_TIMEDOUT, "no answer within the time limit"));
+            return;
+        }
+        auto request = std::make_unique<Request>();
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) throw CurlFailure(CURLE_FAILED_INIT, "");
+        request->easy = easy;
+        request->address = index;
+        request->host = &host;
+        request->maxBodyBytes = m_limits.maxBodyBytes;
+        curl_easy_setopt(easy, CURLOPT_URL, address.url.c_str());
+        // A page's address must not make the program read local files or speak other protocols.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT,
+                         (std::string(common::kAppTitle) + "/" + common::kVersionText).c_str());
+        curl_easy_setopt(easy, address.head ? CURLOPT_NOBODY : CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+        curl_multi_add_handle(m_multi.get(), easy);
+        ++host.active;
+        m_requests.push_back(std::move(request));
+    }
+
+    void Finish(CURL* easy, CURLcode result) {
+        Request* request = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &request);
+        const std::size_t index = request->address;
+        Address& address = m_addresses[index];
+        Host& host = *request->host;
+        const bool arrived =
+            result == CURLE_OK || (result == CURLE_WRITE_ERROR && request->bodyCapped);
+        long status = 0;
+        char* location = nullptr;
+        curl_off_t retryAfter = -1;
+        if (arrived) {
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+            curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retryAfter);
+        }
+        const std::string redirect = location != nullptr ? location : "";
+        HttpAnswer answer;
+        answer.transferOk = arrived;
+        answer.status = status;
+        answer.body = std::move(request->body);
+        if (!arrived) answer.error = CurlFailure(result, request->error).Description();
+        Remove(*request);
+
+        if (!arrived && address.head && RefusesHead(result)) {
+            AskAgain(index, false);
+        } else if (!arrived) {
+            Answer(index, std::move(answer));
+        } else if (IsRedirect(status) && !redirect.empty()) {
+            if (address.hops >= m_limits.maxRedirects) {
+                Answer(index, Failed(CURLE_TOO_MANY_REDIRECTS,
+                                     ("Maximum (" + std::to_string(m_limits.maxRedirects) +
+                                      ") redirects followed")
+                                         .c_str()));
+                return;
+            }
+            ++address.hops;
+            address.url = redirect;
+            Enqueue(index);
+        } else if ((status == 429 || status == 503) && address.retries < m_limits.maxRetries) {
+            ++address.retries;
+            const long seconds = retryAfter >= 0 ? static_cast<long>(std::min<curl_off_t>(
+                                                       retryAfter, m_limits.maxRetryWaitSeconds))
+                                                 : m_limits.defaultRetryWaitSeconds;
+            const auto wait = std::chrono::seconds(seconds);
+            // The host asked for a pause: nothing more goes to it until then.
+            address.notBefore = host.notBefore = Clock::now() + wait;
+            address.deadline += wait;
+            Enqueue(index);
+        } else if (address.head && status >= 400 && status != 429 && status != 503) {
+            // Some hosts refuse HEAD, or answer it wrongly; their GET answer decides.
+            AskAgain(index, false);
+        } else {
+            Answer(index, std::move(answer));
+        }
+    }
+
+    void AskAgain(std::size_t index, bool head) {
+        m_addresses[index].head = head;
+        Enqueue(index);
+    }
+
+    void Answer(std::size_t index, HttpAnswer answer) {
+        m_answers[index] = std::move(answer);
+        if (m_answers[index].error.empty() && !m_answers[index].transferOk) {
+            m_answers[index].error = "no answer";
+        }
+        --m_unanswered;
+    }
+
+    void Remove(Request& request) {
+        --request.host->active;
+        Release(request);
+        const auto done = std::find_if(m_requests.begin(), m_requests.end(),
+                                       [&](const auto& r) { return r.get() == &request; });
+        m_requests.erase(done);
+    }
+
+    void Release(Request& request) {
+        if (request.easy == nullptr) return;
+        curl_multi_remove_handle(m_multi.get(), request.easy);
+        curl_easy_cleanup(request.easy);
+        request.easy = nullptr;
+    }
+
+    const FetchControl& m_control;
+    const HttpLimits& m_limits;
+    const std::atomic<bool>* m_stop;
+    std::unique_ptr<CURLM, MultiDeleter> m_multi;
+    std::vector<Address> m_addresses;
+    std::vector<HttpAnswer> m_answers;
+    std::size_t m_unanswered = m_answers.size();
+    std::unordered_map<std::string, Host> m_hosts;
+    std::vector<std::unique_ptr<Request>> m_requests;
+};
 
 }  // namespace
 
 CurlHttp::CurlHttp(HttpLimits limits) : m_limits(limits) { EnsureCurlInitialised(); }
 
-HttpAnswer CurlHttp::Fetch(const std::string& url) { return FetchAll({url}).front(); }
-
-std::vector<HttpAnswer> CurlHttp::FetchAll(const std::vector<std::string>& urls) {
-    std::vector<HttpAnswer> answers(urls.size());
-    std::vector<Transfer> transfers(urls.size());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi) throw CurlFailure(CURLE_FAILED_INIT, "");
-    const std::size_t parallel = m_limits.parallel > 0 ? m_limits.parallel : 1;
-    std::size_t next = 0;
-    std::size_t active = 0;
-    const auto startNext = [&] {
-        transfers[next].answer = &answers[next];
-        transfers[next].stop = m_stop;
-        Start(multi.get(), transfers[next], urls[next], m_limits);
-        ++next;
-        ++active;
-    };
-    while (next < urls.size() && active < parallel) startNext();
-    while (active > 0) {
-        int running = 0;
-        const CURLMcode status = curl_multi_perform(multi.get(), &running);
-        if (status != CURLM_OK) {
-            FailUnanswered(answers, curl_multi_strerror(status));
-            break;
-        }
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-            Finish(multi.get(), *transfer, message->data.result);
-            --active;
-            if (next < urls.size()) startNext();
-        }
-        // A short wait, so that Stop is seen within a second even while nothing arrives.
-        if (active > 0) curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
-    }
-    for (auto& transfer : transfers) {
-        if (transfer.easy == nullptr) continue;
-        curl_multi_remove_handle(multi.get(), transfer.easy);
-        curl_easy_cleanup(transfer.easy);
-    }
-    return answers;
+std::vector<HttpAnswer> CurlHttp::FetchAll(const std::vector<std::string>& urls,
+                                           const FetchControl& control) {
+    if (urls.empty()) return {};
+    FetchRun run(urls, control, m_limits, m_stop);
+    return run.Run();
 }
 
 }  // namespace zentrel::platform

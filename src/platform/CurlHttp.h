@@ -8,15 +8,16 @@
 
 namespace zentrel::platform {
 
-/// The HTTP component on libcurl: a plain GET of http and https addresses only, redirects
-/// followed, every address within its own time-out.
+/// The HTTP component on libcurl's multi interface, for http and https addresses only. Each
+/// address is asked with HEAD, and with GET where the host refuses HEAD; redirects are followed
+/// request by request, so that every request keeps to the per-host limit; 429 and 503 are asked
+/// again after the wait the host names.
 class CurlHttp : public HttpClient {
 public:
     explicit CurlHttp(HttpLimits limits = {});
 
-    HttpAnswer Fetch(const std::string& url) override;
-    /// Up to HttpLimits::parallel transfers at once; the answers keep the order of urls.
-    std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls) override;
+    std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls,
+                                     const FetchControl& control) override;
     void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
 
 private:

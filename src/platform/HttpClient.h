@@ -12,26 +12,30 @@ struct HttpAnswer {
     bool transferOk = false;
     /// Final HTTP status after redirects (0 when the transfer failed).
     long status = 0;
+    /// What a GET brought (empty after HEAD).
     std::string body;
     /// The transfer error's text when transferOk is false.
     std::string error;
 };
 
-/// The HTTP component Inet: a plain GET, redirects followed.
+/// How one FetchAll call runs.
+struct FetchControl {
+    /// Addresses asked at once, over every host.
+    int parallel = 8;
+};
+
+/// The HTTP component Inet: asks web servers whether addresses answer.
 class HttpClient {
 public:
     virtual ~HttpClient() = default;
     /// While *stop is true every transfer in progress ends within a second, unanswered
     /// (Stop, Ctrl-C, closing the window); nullptr watches nothing.
     virtual void SetStopFlag(const std::atomic<bool>* stop) = 0;
-    virtual HttpAnswer Fetch(const std::string& url) = 0;
-    /// Fetches several addresses, possibly at once; answers in the order of urls.
-    virtual std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls) {
-        std::vector<HttpAnswer> answers;
-        answers.reserve(urls.size());
-        for (const auto& url : urls) answers.push_back(Fetch(url));
-        return answers;
-    }
+    /// Asks for every address, possibly several at once; answers in the order of urls.
+    virtual std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls,
+                                             const FetchControl& control) = 0;
+    /// One address alone.
+    HttpAnswer Fetch(const std::string& url) { return FetchAll({url}, {}).front(); }
 };
 
 }  // namespace zentrel::platform

@@ -21,13 +21,18 @@ struct FtpLimits {
 };
 
 /// Limits of the HTTP component of the URL check.
-/// Defaults: connect within 10 s, the whole answer of one address within 30 s, at most 10
-/// redirects, 8 addresses at once, and at most 4 MiB of any answer's body kept.
+/// Defaults: connect within 10 s, every address answered within 30 s (redirects, HEAD and GET
+/// together; the waits that a host asks for come on top), at most 10 redirects, at most 2
+/// requests to one host at once, a host that answers 429 or 503 asked again at most twice after
+/// the wait it names (at most 10 s, 1 s when it names none), and at most 4 MiB of a body kept.
 struct HttpLimits {
     long connectSeconds = 10;
     long totalSeconds = 30;
     long maxRedirects = 10;
-    int parallel = 8;
+    int perHost = 2;
+    int maxRetries = 2;
+    long maxRetryWaitSeconds = 10;
+    long defaultRetryWaitSeconds = 1;
     /// The judgement reads the body for a short not-found text: a linked download beyond this
     /// size ends there and is judged on what arrived, instead of filling memory.
     std::size_t maxBodyBytes = 4 * 1024 * 1024;

@@ -20,6 +20,9 @@ enum class PageEventKind : std::uint8_t {
     Base,
     /// The address that a meta refresh leads to.
     Refresh,
+    /// A place that a fragment can name: an id, or the name of an element that may carry
+    /// one (only when anchors are asked for).
+    Anchor,
 };
 
 /// One finding of a page, in page order. The views point into the page bytes or into the

@@ -39,6 +39,7 @@ void ReferenceExtractor::ScanPage(std::string_view page) {
 
 void ReferenceExtractor::FilePageEvents(const PageEvents& events) {
     m_base.clear();
+    if (CheckFragments()) m_anchors.StartPage(m_program.state.CurTarget);
     for (const PageEvent& event : events.Events()) {
         switch (event.kind) {
             case PageEventKind::TagText:
@@ -54,6 +55,9 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events) {
                 break;
             case PageEventKind::Base:
                 m_base = BaseDirectory(event.value);
+                break;
+            case PageEventKind::Anchor:
+                m_anchors.AddAnchor(m_program.state.CurTarget, event.value);
                 break;
         }
     }

@@ -53,6 +53,17 @@ Contents ContentsOf(std::string_view element) {
     return Contents::Markup;
 }
 
+/// True when the attribute names a place in the page: every id, and the name of a and of the
+/// elements that older HTML let carry one.
+bool IsAnchor(std::string_view element, std::string_view attribute) {
+    if (SameName(attribute, "id")) return true;
+    if (!SameName(attribute, "name")) return false;
+    for (const char* name : {"a", "applet", "form", "frame", "iframe", "img", "map"}) {
+        if (SameName(element, name)) return true;
+    }
+    return false;
+}
+
 bool IsSrcSet(std::string_view attribute) {
     return SameName(attribute, "srcset") || SameName(attribute, "imagesrcset");
 }
@@ -69,10 +80,10 @@ PageReader::PageReader(const common::Program& program)
               }
               return names;
           }(),
-          program.options.DEBUG == 1) {}
+          program.options.DEBUG == 1, program.options.CHECK_FRAGMENTS == 1) {}
 
-PageReader::PageReader(const std::vector<std::string>& attributeNames, bool tagTexts)
-    : m_tagTexts(tagTexts) {
+PageReader::PageReader(const std::vector<std::string>& attributeNames, bool tagTexts, bool anchors)
+    : m_tagTexts(tagTexts), m_anchors(anchors) {
     for (const char* name : kAddressAttributes) AddName(name);
     for (const std::string& name : attributeNames) AddName(name);
 }
@@ -261,8 +272,11 @@ private:
         const bool style = SameName(name, "style");
         const bool httpEquiv = SameName(name, "http-equiv") && SameName(m_element, "meta");
         const bool content = SameName(name, "content") && SameName(m_element, "meta");
-        if ((!reference && !style && !httpEquiv && !content) || Repeated(name)) return;
+        const bool anchor = m_reader.m_anchors && IsAnchor(m_element, name);
+        if ((!reference && !style && !httpEquiv && !content && !anchor) || Repeated(name)) return;
         value = Decoded(value);
+        // Compared exactly with a fragment, so kept as the value is, only decoded.
+        if (anchor) Add(PageEventKind::Anchor, name, value);
         if (style) StyleTargets(value, name);
         if (httpEquiv) m_refresh = SameName(TrimHtmlBlanks(value), "refresh");
         if (content) {

@@ -18,11 +18,12 @@ namespace zentrel::refs {
 class PageReader {
 public:
     /// Reference attributes from the settings: the entries of lstCheckCommand (VALUE only when
-    /// IGNORE_VALUE is 0) and the address attributes of HTML; tag texts when DEBUG is 1.
+    /// IGNORE_VALUE is 0) and the address attributes of HTML; tag texts when DEBUG is 1;
+    /// anchors when CHECK_FRAGMENTS is 1.
     explicit PageReader(const common::Program& program);
     /// Reference attributes named (compared upper-cased, so a name with lower-case letters
     /// never matches) beside the address attributes of HTML.
-    PageReader(const std::vector<std::string>& attributeNames, bool tagTexts);
+    PageReader(const std::vector<std::string>& attributeNames, bool tagTexts, bool anchors = false);
 
     /// Appends the events of page to events. The events point into page, which must outlive
     /// them.
@@ -32,6 +33,8 @@ public:
     bool IsReferenceAttribute(std::string_view name) const;
     /// True when TagText events are made.
     bool TagTexts() const { return m_tagTexts; }
+    /// True when Anchor events are made.
+    bool Anchors() const { return m_anchors; }
 
 private:
     class Pass;
@@ -43,6 +46,7 @@ private:
     // First bytes of the names, so most attributes are passed over without hashing.
     std::array<bool, 256> m_firstBytes{};
     bool m_tagTexts = false;
+    bool m_anchors = false;
 };
 
 }  // namespace zentrel::refs

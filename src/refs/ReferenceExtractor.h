@@ -9,6 +9,7 @@
 #include "common/PathIndex.h"
 #include "common/Program.h"
 #include "platform/RunServices.h"
+#include "refs/PageAnchors.h"
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
 #include "refs/PathParser.h"
@@ -47,6 +48,8 @@ public:
     /// Files the address of one region line of a map file.
     void ParseMapEntry(const std::string& directory, const std::string& fileName,
                        const std::string& entry);
+    /// The anchors of the pages scanned and the references that name one (CHECK_FRAGMENTS).
+    const PageAnchors& Anchors() const { return m_anchors; }
 
 private:
     /// One map file being read: where it is, how far its reading has got, and the CurDir and
@@ -83,6 +86,10 @@ private:
     /// The directory part of START_PATH as the run uses it.
     const std::string& StartDirectory() const;
     bool SameName(const std::string& a, const std::string& b) const;
+    bool CheckFragments() const { return m_program.options.CHECK_FRAGMENTS == 1; }
+    /// Remembers a reference to page that names the anchor fragment (CHECK_FRAGMENTS).
+    void NoteFragment(const std::string& page, const std::string& fragment,
+                      const std::string& target, bool samePage);
 
     common::Program& m_program;
     platform::RunServices& m_services;
@@ -97,6 +104,7 @@ private:
     /// The map files being read, innermost last.
     std::vector<MapReading> m_maps;
     bool m_readingMaps = false;
+    PageAnchors m_anchors;
     mutable std::string m_startDirectory;
     mutable std::string m_startDirectoryFor;
     mutable bool m_startDirectoryLocal = false;

@@ -20,7 +20,7 @@ bool IsMapFile(const std::string& file) {
 }  // namespace
 
 ReferenceExtractor::ReferenceExtractor(common::Program& program, platform::RunServices& services)
-    : m_program(program), m_services(services) {}
+    : m_program(program), m_services(services), m_anchors(program.options.IGNORECASE == 1) {}
 
 void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::string& targetFile,
                                       const std::string& target) {
@@ -65,12 +65,18 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     constexpr const char* topicMessage = "Ignored because of leading #:";
     if (common::StartsWith(targetFile, "#")) {
         FileIgnored(target, kIgnoredListName, topicMessage);
+        // A topic that the run keeps is judged against its own page.
+        if (common::StartsWith(target, "#") && m_program.profile.IGNORE_TOPICS != 1) {
+            NoteFragment(state.CurTarget, target.substr(1), target, true);
+        }
         return;
     }
 
     // Anchoring follows the directory part as given: map addresses come without one.
     const bool anchored = aliased || common::StartsWith(targetDirectory, "/");
     std::string path = targetDirectory + targetFile;
+    const std::size_t hash = path.find('#');
+    const std::string fragment = hash == std::string::npos ? std::string() : path.substr(hash + 1);
     // Cut down to nothing, the reference points into its own page; an alias root is the site.
     if (CutFragmentAndQuery(path) && path.empty() && !aliased) {
         FileIgnored(target, kIgnoredListName, topicMessage);
@@ -84,7 +90,9 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     if (common::StartsWith(directory, "../")) {
         std::string resolved;
         if (ResolveUpperLevels(path, resolved)) {
-            FileReference(IndexPage(resolved));
+            const std::string page = IndexPage(resolved);
+            FileReference(page);
+            if (hash != std::string::npos) NoteFragment(page, fragment, target, false);
             // A map reached through "../" is read like any other.
             if (IsMapFile(file)) {
                 ProcessMapFile(resolved.substr(0, resolved.size() - file.size()), file);
@@ -108,7 +116,9 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
         const std::string start = StartDirectory();
         if (!start.empty()) entry = start + path.substr(common::StartsWith(path, "/") ? 1 : 0);
     }
-    FileReference(IndexPage(entry));
+    const std::string page = IndexPage(entry);
+    FileReference(page);
+    if (hash != std::string::npos) NoteFragment(page, fragment, target, false);
     if (IsMapFile(file)) ProcessMapFile(entry.substr(0, entry.size() - file.size()), file);
 }
 
@@ -176,6 +186,12 @@ void ReferenceExtractor::FileReference(const std::string& entry) {
     if (m_program.referencePairs.Contains(entry, from)) return;
     m_program.AppendReference(entry, from);
     CheckListMaximum(m_program.ReferenceCount(), kReferenceListName);
+}
+
+void ReferenceExtractor::NoteFragment(const std::string& page, const std::string& fragment,
+                                      const std::string& target, bool samePage) {
+    if (!CheckFragments()) return;
+    m_anchors.AddReference({page, fragment, target, m_program.state.CurTarget, samePage});
 }
 
 void ReferenceExtractor::CheckListMaximum(std::size_t count, const char* listName) {

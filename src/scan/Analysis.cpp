@@ -27,7 +27,7 @@ void AnalyseLists(RunContext& context) {
 
 void AnalyseAfterTrap(RunContext& context) {
     if (context.Stopped()) return;
-    if (!context.program.state.LocalMode) CheckWebAddresses(context);
+    CheckWebAddresses(context);
     // A list maximum or a Stop during the URL check leaves the duplicate search out.
     if (!context.Stopped()) FindDuplicateFiles(context);
 }

@@ -2,14 +2,18 @@
 
 #include "RunContext.h"
 #include "common/StringList.h"
+#include "refs/PageAnchors.h"
 
 namespace zentrel::scan {
 
 /// Phases A to G of the post-scan analysis, then the progress dialog is closed.
 void AnalyseLists(RunContext& context);
-/// Phases H (remote runs) and I, which run after the run's error trap is disarmed.
+/// Phases H and I, which run after the run's error trap is disarmed.
 void AnalyseAfterTrap(RunContext& context);
 
+/// After the crawl (CHECK_FRAGMENTS): a reference whose page was scanned but has no anchor of
+/// its fragment is invalid as written; a topic reference of that kind leaves the ignored lists.
+void CheckFragments(RunContext& context, const refs::PageAnchors& anchors);
 /// A: every reference not in FileList becomes an invalid reference as well.
 void CheckReferences(RunContext& context);
 /// B: every file that no reference names is unused.
@@ -23,7 +27,8 @@ void RemoveDuplicateEntries(RunContext& context, common::StringList& list,
                             common::StringList& from);
 /// F: posts every invalid reference.
 void AnnounceInvalidReferences(RunContext& context);
-/// H: web addresses among the ignored references that answer become references (CHECK_URL).
+/// H: web addresses among the ignored references that answer become references, those that
+/// fail become invalid references (CHECK_URL).
 void CheckWebAddresses(RunContext& context);
 /// I: files with the name and size of a later file are duplicates (CHECK_DUPES).
 void FindDuplicateFiles(RunContext& context);

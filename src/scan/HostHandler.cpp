@@ -45,6 +45,7 @@ RunOutcome HostHandler::Run() {
         m_extractor.DirectoryScanDone();
         ScanStartPage();
         Crawl();
+        if (!m_context.Stopped()) CheckFragments(m_context, m_extractor.Anchors());
         AnalyseLists(m_context);
         AnalyseAfterTrap(m_context);
         outcome = End();
@@ -71,6 +72,7 @@ void HostHandler::Prepare() {
     program.IgnoredReferencesFrom.Clear();
     program.InvalidReferences.Clear();
     program.InvalidReferencesFrom.Clear();
+    program.InvalidReasons.clear();
     program.DirectoryList.Clear();
     program.FileList.Clear();
     program.ClearReferences();

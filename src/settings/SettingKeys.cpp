@@ -1,5 +1,6 @@
 #include "SettingKeys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>

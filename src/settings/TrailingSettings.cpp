@@ -14,6 +14,8 @@ namespace {
 using common::Program;
 using common::ProgramOptions;
 
+constexpr long long kInt16Low = std::numeric_limits<std::int16_t>::min();
+constexpr long long kInt16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
 constexpr long long kInt64High = std::numeric_limits<std::int64_t>::max();
 
@@ -66,6 +68,8 @@ TrailingSetting Text() {
 
 constexpr char kListMaximum[] = "LIST_MAXIMUM";
 constexpr char kTransferMaximum[] = "TRANSFER_MAXIMUM";
+constexpr char kCheckFragments[] = "CHECK_FRAGMENTS";
+constexpr char kUrlParallel[] = "URL_PARALLEL";
 constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
@@ -78,6 +82,9 @@ const std::vector<TrailingSetting>& TrailingSettings() {
                common::kDefaultListMaximum>(),
         Number<&ProgramOptions::TRANSFER_MAXIMUM, kTransferMaximum, common::kLowestTransferMaximum,
                kInt64High, common::kDefaultTransferMaximum>(),
+        Number<&ProgramOptions::CHECK_FRAGMENTS, kCheckFragments, kInt16Low, kInt16High, 0>(),
+        Number<&ProgramOptions::URL_PARALLEL, kUrlParallel, 1, common::kMaximumUrlParallel,
+               common::kDefaultUrlParallel>(),
         Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
         Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),

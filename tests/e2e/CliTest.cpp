@@ -56,15 +56,16 @@ TEST_F(Cli, JsonIsValidWithLatin1Names) {
               std::string::npos);
     EXPECT_NE(r.out.find("/img/\xc3\xa9t\xc3\xa9.gif\""), std::string::npos);
     // Python's parser is the independent judge of the JSON and its UTF-8.
-    const ProcessResult parsed = RunProcess(
-        "/usr/bin/python3",
-        {"-c",
-         "import json,sys; d=json.loads(sys.stdin.buffer.read().decode('utf-8'));"
-         "print(d['outcome'], sorted(d['lists']) == sorted(['DirectoryList','FileList',"
-         "'FileSizes','ReferenceList','ReferenceListFrom','InvalidReferences',"
-         "'InvalidReferencesFrom','IgnoredReferences','IgnoredReferencesFrom','UnusedList',"
-         "'DuplicateList']), d['totals']['InvalidReferences'], len(d['messages']) > 0)"},
-        r.out);
+    const ProcessResult parsed =
+        RunProcess("/usr/bin/python3",
+                   {"-c",
+                    "import json,sys; d=json.loads(sys.stdin.buffer.read().decode('utf-8'));"
+                    "print(d['outcome'], sorted(d['lists']) == sorted(['DirectoryList','FileList',"
+                    "'FileSizes','ReferenceList','ReferenceListFrom','InvalidReferences',"
+                    "'InvalidReferencesFrom','InvalidReferencesReason','IgnoredReferences',"
+                    "'IgnoredReferencesFrom','UnusedList','DuplicateList']),"
+                    "d['totals']['InvalidReferences'], len(d['messages']) > 0)"},
+                   r.out);
     EXPECT_EQ(parsed.out, "finished True 1 True\n") << parsed.err;
 }
 

@@ -403,6 +403,7 @@ void DialogsTest::optionsOkRewritesSettings() {
             Child<QCheckBox>(d, "chkSaveMessages")->setChecked(true);
             Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
             Child<QSpinBox>(d, "txtListMaximum")->setValue(50000);
+            Child<QCheckBox>(d, "chkFragments")->setChecked(true);
             Click(d, "cmdOk");
         },
         "frmConfig2");
@@ -411,7 +412,9 @@ void DialogsTest::optionsOkRewritesSettings() {
     QCOMPARE(p.options.SAVE_MESSAGES, std::int16_t(1));
     QCOMPARE(p.options.CHECK_VERSION, checkVersion);
     QCOMPARE(p.options.LIST_MAXIMUM, 50000);
+    QCOMPARE(p.options.CHECK_FRAGMENTS, std::int16_t(1));
     const std::string written = ReadFile(ini);
+    QVERIFY(written.find("#CHECK_FRAGMENTS=1\r\n") != std::string::npos);
     QVERIFY(written.find("#SOUND=1\r\n") != std::string::npos);
     QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n") != std::string::npos);
     // The masks are rebuilt at once for the "User Defined" filter.

@@ -33,14 +33,17 @@ def find_manual(name="python"):
     return None
 
 
-def run_zentrel(cli, site, list_maximum=2000000, start="index.html"):
-    """Checks site/START in local mode with a fresh data folder.
+def run_zentrel(cli, site, list_maximum=2000000, start="index.html", sets=()):
+    """Checks site/START in local mode with a fresh data folder, with the further settings
+    KEY=VALUE of sets.
 
     Returns (exit status, parsed JSON or None, seconds, stderr text).
     """
     with tempfile.TemporaryDirectory(prefix="zentrel-realsite-") as home:
         command = [cli, "--home", home, "check", os.path.join(site, start),
                    "--set", f"LIST_MAXIMUM={list_maximum}", "--format", "json", "--quiet"]
+        for setting in sets:
+            command += ["--set", setting]
         began = time.monotonic()
         done = subprocess.run(command, capture_output=True)
         seconds = time.monotonic() - began

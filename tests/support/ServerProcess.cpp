@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -52,9 +53,9 @@ ServerProcess::ServerProcess(const std::string& script, const std::vector<std::s
     }
     const std::string line = ReadFirstLine(pipeFds[0]);
     close(pipeFds[0]);
-    try {
-        m_port = std::stoi(line);
-    } catch (const std::exception&) {
+    std::istringstream fields(line);
+    for (int port = 0; fields >> port;) m_ports.push_back(port);
+    if (m_ports.empty()) {
         Stop();
         throw std::runtime_error(script + " printed no port: " + line);
     }

@@ -17,13 +17,15 @@ public:
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    int Port() const { return m_port; }
+    int Port() const { return m_ports.front(); }
+    /// Every port of a server that listens on several (the first line held them all).
+    const std::vector<int>& Ports() const { return m_ports; }
     /// Kills the server at once, as a host that goes away would.
     void Stop();
 
 private:
     pid_t m_pid = -1;
-    int m_port = 0;
+    std::vector<int> m_ports;
 };
 
 }  // namespace zentrel::testsupport

@@ -1,5 +1,6 @@
 #include "Servers.h"
 
+#include <curl/curl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -107,10 +108,32 @@ std::string SftpServer::HostKeyFingerprint() const {
     return start == std::string::npos ? "" : line.substr(start + 1, end - start - 1);
 }
 
-HttpServer::HttpServer() : m_process(Script("http_server.py"), {}) {}
+HttpServer::HttpServer(int ports)
+    : m_process(Script("http_server.py"), {"--ports", std::to_string(ports)}) {}
 
-std::string HttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(Port()) + path;
+std::string HttpServer::Url(const std::string& path, std::size_t host) const {
+    return "http://127.0.0.1:" + std::to_string(m_process.Ports().at(host)) + path;
+}
+
+std::string HttpServer::Stats(bool reset) const {
+    // A plain GET of its own, so that reading the counters is not a check under test.
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) throw std::runtime_error("curl_easy_init failed");
+    std::string body;
+    const std::string url = Url(reset ? "/reset" : "/stats");
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION,
+        +[](char* data, size_t size, size_t count, void* out) -> size_t {
+            static_cast<std::string*>(out)->append(data, size * count);
+            return size * count;
+        });
+    const CURLcode result = curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    if (result != CURLE_OK) throw std::runtime_error("cannot read the server's counters");
+    return body;
 }
 
 int RefusedPort() {

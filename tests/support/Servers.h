@@ -85,14 +85,17 @@ private:
     std::unique_ptr<ServerProcess> m_process;
 };
 
-/// The real HTTP test server on 127.0.0.1 (see http_server.py for its addresses).
+/// The real HTTP test server on 127.0.0.1 (see http_server.py for its addresses), on one port
+/// or on several at once: hosts that share the server's counters.
 class HttpServer {
 public:
-    HttpServer();
+    explicit HttpServer(int ports = 1);
 
     int Port() const { return m_process.Port(); }
-    /// "http://127.0.0.1:PORT" followed by path.
-    std::string Url(const std::string& path) const;
+    /// "http://127.0.0.1:PORT" followed by path, PORT the host-th port.
+    std::string Url(const std::string& path, std::size_t host = 0) const;
+    /// The server's counters (lines of /stats); reset clears them afterwards.
+    std::string Stats(bool reset = false) const;
 
 private:
     ServerProcess m_process;

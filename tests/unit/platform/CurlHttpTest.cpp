@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
+#include <sstream>
+#include <thread>
 
 #include "support/Servers.h"
 
@@ -10,6 +13,7 @@ namespace zentrel::platform {
 namespace {
 
 using testsupport::HttpServer;
+using Clock = std::chrono::steady_clock;
 
 HttpLimits TestLimits() {
     HttpLimits limits;
@@ -19,6 +23,15 @@ HttpLimits TestLimits() {
     return limits;
 }
 
+/// The value of the line "NAME... N" of the server's counters, 0 when there is none.
+int Counter(const std::string& stats, const std::string& name) {
+    std::istringstream lines(stats);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name + " ", 0) == 0) return std::stoi(line.substr(name.size() + 1));
+    }
+    return 0;
+}
+
 class CurlHttpTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_server = new HttpServer(); }
@@ -26,6 +39,7 @@ protected:
         delete s_server;
         s_server = nullptr;
     }
+    void SetUp() override { s_server->Stats(true); }
     static HttpServer* s_server;
 };
 HttpServer* CurlHttpTest::s_server = nullptr;
@@ -34,41 +48,77 @@ struct AnswerCase {
     const char* path;
     bool transferOk;
     long status;
-    const char* bodyPart;
+    /// The requests the address cost, as the server counted them ("HEAD /ok", ...).
+    std::vector<const char*> requests;
 };
 
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.path; }
 
 class CurlHttpAnswerTest : public CurlHttpTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(CurlHttpAnswerTest, FinalAnswerAfterRedirects) {
+TEST_P(CurlHttpAnswerTest, FinalAnswerAndTheRequestsItTook) {
     const AnswerCase& c = GetParam();
     CurlHttp http(TestLimits());
     const HttpAnswer answer = http.Fetch(s_server->Url(c.path));
     EXPECT_EQ(answer.transferOk, c.transferOk) << answer.error;
     EXPECT_EQ(answer.status, c.status);
-    EXPECT_NE(answer.body.find(c.bodyPart), std::string::npos) << answer.body;
     EXPECT_EQ(answer.error.empty(), c.transferOk);
+    const std::string stats = s_server->Stats();
+    for (const char* request : c.requests)
+        EXPECT_EQ(Counter(stats, std::string("count ") + request), 1) << request << "\n" << stats;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, CurlHttpAnswerTest,
-    ::testing::Values(AnswerCase{"/ok", true, 200, "fine"},
-                      AnswerCase{"/gone-text", true, 404, "404 File Not Found"},
-                      AnswerCase{"/gone", true, 404, "Nothing here"},
-                      AnswerCase{"/text-on-200", true, 200, "404 File Not Found"},
-                      AnswerCase{"/empty", true, 200, ""},
-                      AnswerCase{"/status/500", true, 500, "status"},
-                      AnswerCase{"/moved", true, 200, "fine"},
-                      AnswerCase{"/chain/10", true, 200, "end of chain"},
-                      AnswerCase{"/chain/11", false, 0, ""}, AnswerCase{"/loop", false, 0, ""},
-                      AnswerCase{"/to-file", false, 0, ""}, AnswerCase{"/stall", false, 0, ""}),
+    ::testing::Values(AnswerCase{"/ok", true, 200, {"HEAD /ok"}},
+                      AnswerCase{"/gone", true, 404, {"HEAD /gone", "GET /gone"}},
+                      AnswerCase{"/status/410", true, 410, {"HEAD /status/410", "GET /status/410"}},
+                      AnswerCase{"/status/500", true, 500, {}},
+                      AnswerCase{"/moved", true, 200, {"HEAD /moved", "HEAD /ok"}},
+                      AnswerCase{
+                          "/chain301/3", true, 200, {"HEAD /chain301/3", "HEAD /chain301/0"}},
+                      AnswerCase{"/chain/10", true, 200, {"HEAD /chain/0"}},
+                      AnswerCase{"/chain/11", false, 0, {}}, AnswerCase{"/loop", false, 0, {}},
+                      AnswerCase{"/to-file", false, 0, {}},
+                      AnswerCase{"/no-head/ok", true, 200, {"HEAD /no-head/ok", "GET /no-head/ok"}},
+                      AnswerCase{"/retry/429/1/a", true, 200, {}},
+                      AnswerCase{"/retry/503/0/b", true, 200, {}},
+                      AnswerCase{"/always/429/0", true, 429, {}},
+                      AnswerCase{"/stall", false, 0, {"HEAD /stall"}}),
     [](const ::testing::TestParamInfo<AnswerCase>& info) {
         std::string name;
         for (const char* c = info.param.path; *c != '\0'; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         return name;
     });
+
+TEST_F(CurlHttpTest, AGetAfterARefusedHeadBringsThePage) {
+    CurlHttp http(TestLimits());
+    EXPECT_NE(http.Fetch(s_server->Url("/no-head/ok")).body.find("fine"), std::string::npos);
+    EXPECT_NE(http.Fetch(s_server->Url("/gone-text")).body.find("404 File Not Found"),
+              std::string::npos);
+    EXPECT_TRUE(http.Fetch(s_server->Url("/ok")).body.empty()) << "HEAD brings no body";
+}
+
+TEST_F(CurlHttpTest, RetriesWaitWhatTheHostAsksAndNoLonger) {
+    CurlHttp http(TestLimits());
+    const auto start = Clock::now();
+    const HttpAnswer answer = http.Fetch(s_server->Url("/retry/429/1/wait"));
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_GE(waited, std::chrono::milliseconds(950));
+    EXPECT_EQ(Counter(s_server->Stats(), "count HEAD /retry/429/1/wait"), 2);
+
+    // A wait beyond the bound is cut to it; the retries end with the host's last answer.
+    HttpLimits limits = TestLimits();
+    limits.maxRetryWaitSeconds = 1;
+    limits.maxRetries = 1;
+    CurlHttp bounded(limits);
+    const auto again = Clock::now();
+    EXPECT_EQ(bounded.Fetch(s_server->Url("/always/503/3600")).status, 503);
+    EXPECT_LT(Clock::now() - again, std::chrono::seconds(3));
+    EXPECT_EQ(Counter(s_server->Stats(), "count HEAD /always/503/3600"), 2);
+}
 
 TEST_F(CurlHttpTest, OnlyHttpAddressesAreFetched) {
     CurlHttp http(TestLimits());
@@ -85,30 +135,71 @@ TEST_F(CurlHttpTest, OnlyHttpAddressesAreFetched) {
 
 TEST_F(CurlHttpTest, ALargeAnswerIsCutAtTheLimitAndStillAnswers) {
     CurlHttp http(TestLimits());
-    const HttpAnswer answer = http.Fetch(s_server->Url("/big/5000000"));
+    const HttpAnswer answer = http.Fetch(s_server->Url("/no-head/big/5000000"));
     EXPECT_TRUE(answer.transferOk) << answer.error;
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body.size(), std::size_t{1} << 20);
 }
 
-TEST_F(CurlHttpTest, FetchAllKeepsTheOrderAndBoundsTheTransfers) {
+TEST_F(CurlHttpTest, AStallCostsOnlyItsOwnTimeAndStopEndsTheWait) {
     CurlHttp http(TestLimits());
-    std::vector<std::string> urls;
-    for (int i = 0; i < 24; ++i)
-        urls.push_back(s_server->Url("/delay/" + std::to_string(((i * 37) % 5) * 60) + "/answer" +
-                                     std::to_string(i)));
-    urls.push_back(s_server->Url("/gone"));
-    urls.push_back("file:///etc/hostname");
-    const std::vector<HttpAnswer> answers = http.FetchAll(urls);
-    ASSERT_EQ(answers.size(), urls.size());
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(answers[i].body, "answer" + std::to_string(i));
-    EXPECT_EQ(answers[24].status, 404);
-    EXPECT_FALSE(answers[25].transferOk);
+    const auto start = Clock::now();
+    const auto answers =
+        http.FetchAll({s_server->Url("/stall"), s_server->Url("/ok"), s_server->Url("/gone")}, {});
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(3500));
+    EXPECT_FALSE(answers[0].transferOk);
+    EXPECT_NE(answers[0].error.find("imeout"), std::string::npos) << answers[0].error;
+    EXPECT_EQ(answers[1].status, 200);
+    EXPECT_EQ(answers[2].status, 404);
 
-    const int highest = std::stoi(http.Fetch(s_server->Url("/max-concurrent")).body);
-    EXPECT_GT(highest, 1);
-    EXPECT_LE(highest, TestLimits().parallel);
-    EXPECT_TRUE(http.FetchAll({}).empty());
+    HttpLimits patient = TestLimits();
+    patient.totalSeconds = 600;
+    CurlHttp slow(patient);
+    std::atomic<bool> stop{false};
+    slow.SetStopFlag(&stop);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop = true;
+    });
+    const auto stopped = Clock::now();
+    const auto cut = slow.FetchAll({s_server->Url("/stall"), s_server->Url("/retry/429/600/s")},
+                                   {.parallel = 8});
+    const auto took = Clock::now() - stopped;
+    stopper.join();
+    EXPECT_LT(took, std::chrono::milliseconds(1300));
+    EXPECT_FALSE(cut[0].transferOk);
+    EXPECT_FALSE(cut[1].transferOk);
+}
+
+TEST(CurlHttpHosts, AtMostTwoPerHostAndTheSettingOverAll) {
+    HttpServer hosts(5);
+    hosts.Stats(true);
+    std::vector<std::string> urls;
+    for (int i = 0; i < 20; ++i) {
+        urls.push_back(hosts.Url("/delay/300/answer" + std::to_string(i), i % 5));
+    }
+    CurlHttp http(TestLimits());
+    const auto answers = http.FetchAll(urls, {.parallel = 6});
+    ASSERT_EQ(answers.size(), urls.size());
+    for (const auto& answer : answers) EXPECT_EQ(answer.status, 200) << answer.error;
+    const std::string stats = hosts.Stats();
+    int busiest = 0;
+    for (std::size_t host = 0; host < 5; ++host) {
+        const std::string port = hosts.Url("", host).substr(hosts.Url("", host).rfind(':') + 1);
+        const int highest = Counter(stats, "port " + port);
+        EXPECT_LE(highest, 2) << stats;
+        busiest = std::max(busiest, highest);
+    }
+    EXPECT_EQ(busiest, 2) << stats;
+    EXPECT_LE(Counter(stats, "highest"), 6) << stats;
+    EXPECT_GT(Counter(stats, "highest"), 2) << stats;
+
+    // One host alone gets two at once, never more, whatever the setting allows.
+    hosts.Stats(true);
+    std::vector<std::string> one(8, "");
+    for (int i = 0; i < 8; ++i) one[i] = hosts.Url("/delay/200/x" + std::to_string(i));
+    http.FetchAll(one, {.parallel = 8});
+    EXPECT_EQ(Counter(hosts.Stats(), "highest"), 2);
 }
 
 }  // namespace

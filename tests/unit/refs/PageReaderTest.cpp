@@ -8,9 +8,9 @@ namespace {
 using Texts = std::vector<std::string>;
 
 /// The events of page as "kind attribute=value" texts: R reference, S style target, B base,
-/// M meta refresh, T tag text.
-Texts Read(const std::string& page, bool tagTexts = false) {
-    const PageReader reader({"SRC", "HREF", "BACKGROUND"}, tagTexts);
+/// M meta refresh, T tag text, A anchor.
+Texts Read(const std::string& page, bool tagTexts = false, bool anchors = false) {
+    const PageReader reader({"SRC", "HREF", "BACKGROUND"}, tagTexts, anchors);
     PageEvents events;
     reader.Read(page, events);
     Texts texts;
@@ -31,6 +31,9 @@ Texts Read(const std::string& page, bool tagTexts = false) {
                 break;
             case PageEventKind::Refresh:
                 kind = "M";
+                break;
+            case PageEventKind::Anchor:
+                kind = "A";
                 break;
         }
         texts.push_back(std::string(kind) + " " + std::string(event.attribute) + "=" +
@@ -187,6 +190,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PageReader, TagTextsWhenAskedFor) {
     EXPECT_EQ(Read("<p class=x><img\r\nsrc=a.gif></p><!-- c -->", true),
               (Texts{"T =p class=x", "T =img\r\nsrc=a.gif", "R src=a.gif"}));
+}
+
+TEST(PageReader, AnchorsWhenAskedFor) {
+    const std::string page =
+        "<h2 ID=\"Install\">x</h2><a name=top-link href=#x><img name='pic'><form name=f>"
+        "<div name=\"boxed\"></div><p id=\"a&amp;b\" id=\"second\"></p></h2 id=\"end\">"
+        "<!-- <a id=\"commented\"> --><script>'<a id=\"scripted\">'</script>"
+        "<style>#styled { }</style><span id=\" spaced \">";
+    EXPECT_EQ(Read(page, false, true),
+              (Texts{"A ID=Install", "A name=top-link", "R href=#x", "A name=pic", "A name=f",
+                     "A id=a&b", "A id= spaced "}));
+    EXPECT_EQ(Read(page), Texts{"R href=#x"});
+    common::Program program;
+    EXPECT_EQ(PageReader(program).Anchors(), false);
+    program.options.CHECK_FRAGMENTS = 1;
+    EXPECT_EQ(PageReader(program).Anchors(), true);
 }
 
 TEST(PageReader, ReferenceAttributesFromTheSettings) {

@@ -248,11 +248,13 @@ INSTANTIATE_TEST_SUITE_P(
                     RunOutcome::Finished, "Error ", "/www/locked.html"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
-TEST_F(RemoteRunTest, UrlCheckMovesExactlyThePassingAddresses) {
+TEST_F(RemoteRunTest, UrlCheckSortsTheAddressesIntoReferencesAndInvalidReferences) {
     testsupport::HttpServer web;
-    const std::vector<std::string> passing{web.Url("/ok"), web.Url("/moved"), web.Url("/chain/3")};
+    // HEAD is asked first: a not-found text on a page that answers 200 is not seen.
+    const std::vector<std::string> passing{web.Url("/ok"), web.Url("/moved"), web.Url("/chain/3"),
+                                           web.Url("/text-on-200")};
     const std::vector<std::string> failing{web.Url("/gone-text"), web.Url("/gone"),
-                                           web.Url("/text-on-200"), web.Url("/stall")};
+                                           web.Url("/stall")};
     std::string page = "<html><body>\r\n";
     for (const auto& url : passing) page += "<a href=\"" + url + "\">x</a>\r\n";
     for (const auto& url : failing) page += "<a href=\"" + url + "\">x</a>\r\n";
@@ -264,18 +266,21 @@ TEST_F(RemoteRunTest, UrlCheckMovesExactlyThePassingAddresses) {
     run.program.profile.CHECK_URL = 1;
     ASSERT_EQ(run.Remote(*server, "/www/links.html"), RunOutcome::Finished);
     const auto& references = run.program.ReferenceList.Items();
-    const auto& ignored = run.program.IgnoredReferences.Items();
+    const auto& invalid = run.program.InvalidReferences.Items();
     for (const auto& url : passing) {
         EXPECT_NE(std::find(references.begin(), references.end(), url), references.end()) << url;
-        EXPECT_EQ(std::find(ignored.begin(), ignored.end(), url), ignored.end()) << url;
         EXPECT_TRUE(run.Posted("Check For " + url + " Passed")) << url;
     }
     for (const auto& url : failing) {
-        EXPECT_NE(std::find(ignored.begin(), ignored.end(), url), ignored.end()) << url;
+        EXPECT_NE(std::find(invalid.begin(), invalid.end(), url), invalid.end()) << url;
         EXPECT_TRUE(run.Posted("Check For " + url + " Failed")) << url;
     }
+    EXPECT_EQ(run.program.InvalidReasons.at(web.Url("/gone")), "HTTP 404");
+    EXPECT_TRUE(run.Posted("Status For " + web.Url("/gone") + ": HTTP 404"));
     EXPECT_EQ(run.program.ReferenceList.Count(), 1 + passing.size());
-    EXPECT_EQ(run.program.IgnoredReferences.Count(), failing.size() + 1);
+    EXPECT_EQ(run.program.InvalidReferences.Count(), failing.size());
+    EXPECT_EQ(run.program.IgnoredReferences.Items(),
+              std::vector<std::string>{"mailto:me@example.com"});
 }
 
 TEST_F(RemoteRunTest, DeleteHostFileOnTheRealServer) {

@@ -183,27 +183,46 @@ TEST_F(AnalysisTest, StatisticsSumTheSizeEntries) {
     EXPECT_TRUE(program.state.HaveStats);
 }
 
-TEST_F(AnalysisTest, WebAddressesThatAnswerBecomeReferences) {
+TEST_F(AnalysisTest, WebAddressesThatAnswerBecomeReferencesTheOthersInvalid) {
     program.profile.CHECK_URL = 1;
+    program.options.URL_PARALLEL = 3;
     Fill(program.IgnoredReferences, program.IgnoredReferencesFrom,
-         {"http://ok.example/", "mailto:x", "HTTPS://ok2.example/", "http://bad.example/"},
-         {"p", "q", "r", "s"});
+         {"http://ok.example/", "mailto:x", "HTTPS://ok2.example/", "http://bad.example/", "tel:+1",
+          "javascript:go('http://ok.example/')", "data:text/html,http://x",
+          "http://ok.example/#part", "http://gone.example/"},
+         {"p", "q", "r", "s", "t", "u", "v", "w", "x"});
     program.AppendReference("/www/index.html", "(base file)");
-    http.answers["http://ok.example/"] = {true, 200, "fine", ""};
+    http.answers["http://ok.example/"] = {true, 200, "", ""};
     http.answers["HTTPS://ok2.example/"] = {true, 200, "", ""};
     http.answers["http://bad.example/"] = {true, 404, "404 File Not Found", ""};
+    http.answers["http://gone.example/"] = {false, 0, "", "Could not resolve host: gone.example"};
     CheckWebAddresses(context);
+    // One call for every distinct address; a fragment is not part of what the server sees.
     EXPECT_EQ(http.fetchAllCalls, 1);
-    EXPECT_EQ(http.fetched,
-              (Strings{"http://ok.example/", "HTTPS://ok2.example/", "http://bad.example/"}));
-    EXPECT_EQ(program.IgnoredReferences.Items(), (Strings{"mailto:x", "http://bad.example/"}));
-    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), (Strings{"q", "s"}));
+    EXPECT_EQ(http.control.parallel, 3);
+    EXPECT_EQ(http.fetched, (Strings{"http://ok.example/", "HTTPS://ok2.example/",
+                                     "http://bad.example/", "http://gone.example/"}));
+    EXPECT_EQ(program.IgnoredReferences.Items(),
+              (Strings{"mailto:x", "tel:+1", "javascript:go('http://ok.example/')",
+                       "data:text/html,http://x"}));
+    EXPECT_EQ(program.IgnoredReferencesFrom.Items(), (Strings{"q", "t", "u", "v"}));
     EXPECT_EQ(program.ReferenceList.Items(),
-              (Strings{"/www/index.html", "http://ok.example/", "HTTPS://ok2.example/"}));
-    EXPECT_EQ(program.ReferenceListFrom.Items(), (Strings{"(base file)", "p", "r"}));
-    EXPECT_EQ(view.messages, (Strings{"Check For http://ok.example/ Passed",
-                                      "Check For HTTPS://ok2.example/ Passed",
-                                      "Check For http://bad.example/ Failed"}));
+              (Strings{"/www/index.html", "http://ok.example/", "HTTPS://ok2.example/",
+                       "http://ok.example/#part"}));
+    EXPECT_EQ(program.ReferenceListFrom.Items(), (Strings{"(base file)", "p", "r", "w"}));
+    EXPECT_EQ(program.InvalidReferences.Items(),
+              (Strings{"http://bad.example/", "http://gone.example/"}));
+    EXPECT_EQ(program.InvalidReferencesFrom.Items(), (Strings{"s", "x"}));
+    EXPECT_EQ(program.InvalidReasons.at("http://bad.example/"), "HTTP 404");
+    EXPECT_EQ(program.InvalidReasons.at("http://gone.example/"),
+              "Could not resolve host: gone.example");
+    EXPECT_EQ(
+        view.messages,
+        (Strings{"Check For http://ok.example/ Passed", "Check For HTTPS://ok2.example/ Passed",
+                 "Check For http://bad.example/ Failed", "Status For http://bad.example/: HTTP 404",
+                 "Check For http://ok.example/#part Passed",
+                 "Check For http://gone.example/ Failed",
+                 "Status For http://gone.example/: Could not resolve host: gone.example"}));
 }
 
 TEST_F(AnalysisTest, ListMaximumInTheUrlCheckSkipsTheDuplicateFiles) {
@@ -227,13 +246,15 @@ TEST_F(AnalysisTest, ListMaximumInTheUrlCheckSkipsTheDuplicateFiles) {
                        "Exceeded List Maximum (Reference From List) - List Truncated"}));
 }
 
-TEST_F(AnalysisTest, NoUrlCheckInLocalMode) {
+TEST_F(AnalysisTest, UrlCheckInLocalModeToo) {
     program.profile.CHECK_URL = 1;
     program.state.LocalMode = true;
     Fill(program.IgnoredReferences, program.IgnoredReferencesFrom, {"http://ok.example/"}, {"p"});
+    http.answers["http://ok.example/"] = {true, 200, "", ""};
     AnalyseAfterTrap(context);
-    EXPECT_EQ(http.fetchAllCalls, 0);
-    EXPECT_EQ(program.IgnoredReferences.Count(), 1u);
+    EXPECT_EQ(http.fetchAllCalls, 1);
+    EXPECT_TRUE(program.IgnoredReferences.Empty());
+    EXPECT_EQ(program.ReferenceList.Items(), Strings{"http://ok.example/"});
 }
 
 }  // namespace

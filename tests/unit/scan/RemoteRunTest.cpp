@@ -202,9 +202,12 @@ TEST_F(RemoteRunTest, WebAddressesAreCheckedInRemoteRuns) {
     h.http.answers["https://down.example/"] = {true, 500, "", ""};
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);
     EXPECT_EQ(h.program.ReferenceList.Items().back(), "http://up.example/");
-    EXPECT_EQ(h.program.IgnoredReferences.Items(), Strings{"https://down.example/"});
+    EXPECT_TRUE(h.program.IgnoredReferences.Empty());
+    EXPECT_EQ(h.program.InvalidReferences.Items(), Strings{"https://down.example/"});
+    EXPECT_EQ(h.program.InvalidReferencesFrom.Items(), Strings{"/www/index.html"});
     EXPECT_TRUE(Posted("Check For http://up.example/ Passed"));
     EXPECT_TRUE(Posted("Check For https://down.example/ Failed"));
+    EXPECT_TRUE(Posted("Status For https://down.example/: HTTP 500"));
 }
 
 }  // namespace

@@ -99,16 +99,19 @@ void ScriptedFtp::FtpDisconnect() {
     m_connected = false;
 }
 
-platform::HttpAnswer FakeHttp::Fetch(const std::string& url) {
-    fetched.push_back(url);
-    auto it = answers.find(url);
-    if (it != answers.end()) return it->second;
-    return {false, 0, "", "Could not resolve host"};
-}
-
-std::vector<platform::HttpAnswer> FakeHttp::FetchAll(const std::vector<std::string>& urls) {
+std::vector<platform::HttpAnswer> FakeHttp::FetchAll(const std::vector<std::string>& urls,
+                                                     const platform::FetchControl& control) {
     ++fetchAllCalls;
-    return HttpClient::FetchAll(urls);
+    this->control = control;
+    std::vector<platform::HttpAnswer> results;
+    for (const auto& url : urls) {
+        fetched.push_back(url);
+        auto it = answers.find(url);
+        results.push_back(it != answers.end()
+                              ? it->second
+                              : platform::HttpAnswer{false, 0, "", "Could not resolve host"});
+    }
+    return results;
 }
 
 }  // namespace zentrel::scan::testing

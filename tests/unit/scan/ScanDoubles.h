@@ -110,9 +110,11 @@ public:
     std::map<std::string, platform::HttpAnswer> answers;
     std::vector<std::string> fetched;
     int fetchAllCalls = 0;
-    platform::HttpAnswer Fetch(const std::string& url) override;
-    std::vector<platform::HttpAnswer> FetchAll(const std::vector<std::string>& urls) override;
     void SetStopFlag(const std::atomic<bool>*) override {}
+    /// The control of the last FetchAll call.
+    platform::FetchControl control;
+    std::vector<platform::HttpAnswer> FetchAll(const std::vector<std::string>& urls,
+                                               const platform::FetchControl& control) override;
 };
 
 /// Records the wave files asked for.

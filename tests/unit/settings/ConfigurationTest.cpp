@@ -326,6 +326,33 @@ TEST_F(ConfigurationTest, TransferMaximumIsStoredOnlyWhenChanged) {
     EXPECT_EQ(next.options.TRANSFER_MAXIMUM, common::kLowestTransferMaximum);
 }
 
+TEST_F(ConfigurationTest, AnchorAndParallelSettingsAreStoredOnlyWhenChanged) {
+    program.options.CHECK_FRAGMENTS = 1;
+    program.options.URL_PARALLEL = 20;
+    SaveConfigurations(program, sink);
+    std::vector<std::string> lines = kDefaultLines;
+    lines.push_back("#CHECK_FRAGMENTS=1");
+    lines.push_back("#URL_PARALLEL=20");
+    EXPECT_EQ(ReadFile(IniPath()), CrLfLines(lines));
+
+    common::Program next;
+    next.dataFolder = folder.Path();
+    SetDefaults(next);
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.CHECK_FRAGMENTS, 1);
+    EXPECT_EQ(next.options.URL_PARALLEL, 20);
+
+    lines.back() = "#URL_PARALLEL=500";
+    WriteFile(IniPath(), CrLfLines(lines));
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.URL_PARALLEL, 64) << "held to the highest value";
+
+    next.options.CHECK_FRAGMENTS = 0;
+    next.options.URL_PARALLEL = 8;
+    SaveConfigurations(next, sink);
+    EXPECT_EQ(ReadFile(IniPath()), CrLfLines(kDefaultLines));
+}
+
 TEST_F(ConfigurationTest, FailedWriteKeepsThePreviousFileAndPostsTheError) {
     SaveConfigurations(program, sink);
     const std::string before = ReadFile(IniPath());

@@ -41,9 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"END_COL", "2.5", "END_COL"}, KeyCase{"SOUND", "", "SOUND"},
         KeyCase{"DEBUG", " 1", "DEBUG"}, KeyCase{"LIST_MAXIMUM", "31000", ""},
         KeyCase{"LIST_MAXIMUM", "2147483647", ""}, KeyCase{"LIST_MAXIMUM", "30999", "LIST_MAXIMUM"},
-        KeyCase{"LIST_MAXIMUM", "2147483648", "LIST_MAXIMUM"},
-        KeyCase{"HOST_NAME", "ftp.example.com", ""}, KeyCase{"START_PATH", "", ""},
-        KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
+        KeyCase{"LIST_MAXIMUM", "2147483648", "LIST_MAXIMUM"}, KeyCase{"CHECK_FRAGMENTS", "1", ""},
+        KeyCase{"URL_PARALLEL", "64", ""}, KeyCase{"URL_PARALLEL", "0", "URL_PARALLEL"},
+        KeyCase{"URL_PARALLEL", "65", "URL_PARALLEL"}, KeyCase{"HOST_NAME", "ftp.example.com", ""},
+        KeyCase{"START_PATH", "", ""}, KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
         KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}));
 
 TEST(SettingKeysTest, HighPortsKeepTheirBitsInTheSixteenBitField) {
@@ -68,6 +69,10 @@ TEST(SettingKeysTest, EachKeySetsItsOwnField) {
     EXPECT_EQ(ApplySetting(program, "HOST_ALIAS", "www.example.com"), "");
     EXPECT_EQ(ApplySetting(program, "LIST_MAXIMUM", "1000000"), "");
     EXPECT_EQ(ApplySetting(program, "FILEMASKS", ".class,,.dot"), "");
+    EXPECT_EQ(ApplySetting(program, "CHECK_FRAGMENTS", "1"), "");
+    EXPECT_EQ(ApplySetting(program, "URL_PARALLEL", "3"), "");
+    EXPECT_EQ(program.options.CHECK_FRAGMENTS, 1);
+    EXPECT_EQ(program.options.URL_PARALLEL, 3);
     EXPECT_EQ(program.profile.MAX_LEVELS, 2);
     EXPECT_EQ(program.profile.CHECK_DUPES, 1);
     EXPECT_EQ(program.options.IGNORECASE, 0);
@@ -97,7 +102,7 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
         "SAVE_MESSAGES",  "SAVE_REFERENCES",  "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
         "SAVE_DUPLICATE", "TRACE_WINDOW",     "SOUND",       "CHECK_VERSION",  "LOG_FILE",
         "DEBUG",          "FILEMASKS",        "IGNORECASE",  "LIST_MAXIMUM",   "TRANSFER_MAXIMUM",
-        "TLS_CA_FILE",    "TLS_FINGERPRINTS", "SSH_KEY_FILE"};
+        "CHECK_FRAGMENTS", "URL_PARALLEL", "TLS_CA_FILE",    "TLS_FINGERPRINTS", "SSH_KEY_FILE"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
