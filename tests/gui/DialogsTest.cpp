@@ -10,6 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "HelpAccess.h"
+#include "HelpWindow.h"
 #include "frmConfig2.h"
 #include "frmProfile.h"
 #include "settings/Configuration.h"
@@ -53,6 +54,7 @@ private slots:
     void reopeningShowsTheProfileThatRan();
     void mnemonicsAndBrowse();
     void profileWithUpperCaseExtension();
+    void helpIsUsableBesideTheDialogs();
     void savingAPrefixNameKeepsTheSavedProfile();
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
@@ -212,6 +214,43 @@ void DialogsTest::profileWithUpperCaseExtension() {
     QVERIFY(afterDelete.empty());
 }
 
+void DialogsTest::helpIsUsableBesideTheDialogs() {
+    QWidget mainWindow;
+    mainWindow.show();
+    app::frmProfile profile(m_fixture->program, *m_help, &mainWindow);
+    KeptMessages messages;
+    app::frmConfig2 options(m_fixture->program, messages, *m_help, &mainWindow);
+    int closedByItsOwnKey = 0;
+    auto useHelp = [&](QWidget* d) {
+        d->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        QTest::keyClick(d->windowHandle(), Qt::Key_F1);
+        QWidget& help = m_help->Window();
+        QTRY_VERIFY(help.isVisible());
+        // Input reaches the help window while the dialog is open: Escape closes it.
+        QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+        if (!help.isVisible()) ++closedByItsOwnKey;
+        help.close();
+    };
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            useHelp(d);
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    profile.Open();
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            useHelp(d);
+            Click(d, "cmdCancel");
+        },
+        "frmConfig2");
+    options.exec();
+    QCOMPARE(closedByItsOwnKey, 2);
+}
+
 void DialogsTest::mnemonicsAndBrowse() {
     const QString site = m_fixture->CopyFixture("gui/site");
     app::frmProfile dialog(m_fixture->program, *m_help);
@@ -232,7 +271,7 @@ void DialogsTest::mnemonicsAndBrowse() {
             Child<QLineEdit>(d, "StartPath")->clear();
             d->findChild<QAction*>("mnuBrowseFolder")->trigger();
             chosen << Child<QLineEdit>(d, "StartPath")->text();
-            AnswerMessageBox(QMessageBox::No);
+            // No profile name: Cancel asks nothing.
             Click(d, "cmdCancel");
         },
         "frmProfile");
