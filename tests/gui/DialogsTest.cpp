@@ -106,9 +106,11 @@ void DialogsTest::profileCompletionAndBackspace() {
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
-            QTest::qWait(50);  // let the dialog settle: focus selects the name box's text
+            // Let the dialog settle: focus selects the name box's text, a moment later.
             auto* combo = Child<QComboBox>(d, "cmboProfiles");
-            QCOMPARE(QApplication::focusWidget(), combo);
+            QTRY_COMPARE(QApplication::focusWidget(), combo);
+            QTRY_COMPARE(combo->lineEdit()->selectedText(), combo->lineEdit()->text());
+            QCoreApplication::processEvents();
             for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
             QLineEdit* name = NameBox(d);
             Type(d, "s");
@@ -258,7 +260,8 @@ void DialogsTest::mnemonicsAndBrowse() {
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
-            QTest::qWait(50);
+            QTRY_COMPARE(QApplication::focusWidget(), Child<QComboBox>(d, "cmboProfiles"));
+            QCoreApplication::processEvents();
             QTest::keyClick(d->windowHandle(), Qt::Key_T, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(d, "StartPath"));
             QTest::keyClick(d->windowHandle(), Qt::Key_Z, Qt::AltModifier);
