@@ -1,5 +1,8 @@
 #include "ContextMenu.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include "DisplayText.h"
 #include "FileDialogs.h"
 #include "common/PathHelpers.h"
@@ -56,6 +59,24 @@ void ContextMenu::WaitForHostDelete() {
     m_hostDelete->wait();
     delete m_hostDelete;
     m_hostDelete = nullptr;
+}
+
+void ContextMenu::Open(const QPoint& position) {
+    m_shown.start();
+    m_shownAt = position;
+    popup(position);
+}
+
+void ContextMenu::mousePressEvent(QMouseEvent* event) {
+    const bool secondClick = m_shown.isValid() &&
+                             m_shown.elapsed() < QApplication::doubleClickInterval() &&
+                             (event->globalPosition().toPoint() - m_shownAt).manhattanLength() <=
+                                 QApplication::startDragDistance();
+    if (secondClick) {
+        event->accept();
+        return;
+    }
+    QMenu::mousePressEvent(event);
 }
 
 void ContextMenu::Act(Kind kind, int column) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QPoint>
 #include <QThread>
 #include <array>
 #include <string>
@@ -32,6 +34,13 @@ public:
     /// The entries in menu order: View 1, View 2, Delete 1, Delete 2, Move 1, Move 2.
     QAction* Entry(std::size_t index) const { return m_entries.at(index); }
 
+    /// Pops the menu up at a screen position (where the row was clicked).
+    void Open(const QPoint& position);
+
+protected:
+    /// The second press of the double-click that opened the menu leaves it open.
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     enum Kind { View, Delete, Move };
     void Act(Kind kind, int column);
@@ -42,6 +51,8 @@ private:
     QtUserNotice m_notice;
     std::array<QAction*, 6> m_entries{};
     QThread* m_hostDelete = nullptr;
+    QElapsedTimer m_shown;
+    QPoint m_shownAt;
 };
 
 }  // namespace zentrel::app

@@ -36,7 +36,7 @@ void HTMLHelp::HHDisplayContents(QWidget* owner) {
         throw common::RunError(common::errors::kFileIo,
                                (path + " is not a valid HTML Help file.").toStdString());
     }
-    m_window.ShowContents(QString("qrc:") + kHelpRoot + "/index.html");
+    m_window.ShowContents(QString("qrc:") + kHelpRoot + "/index.html", owner);
 }
 
 }  // namespace zentrel::app

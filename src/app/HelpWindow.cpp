@@ -1,7 +1,10 @@
 #include "HelpWindow.h"
 
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include "WindowPlacement.h"
 
 namespace zentrel::app {
 
@@ -20,11 +23,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(bar);
     layout->addWidget(m_browser);
     resize(720, 560);
+    new QShortcut(QKeySequence::Cancel, this, this, &QWidget::close);
 }
 
-void HelpWindow::ShowContents(const QString& contents) {
+void HelpWindow::ShowContents(const QString& contents, const QWidget* owner) {
     m_contents = contents;
     m_browser->setSource(QUrl(contents));
+    if (!isVisible() && owner) PlaceBeside(*this, *owner->window());
     show();
     raise();
     activateWindow();

@@ -10,8 +10,9 @@ class HelpWindow : public QWidget {
     Q_OBJECT
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
-    /// Shows the page at contents (the table of contents) and raises the window.
-    void ShowContents(const QString& contents);
+    /// Shows the page at contents (the table of contents) and raises the window; a window not
+    /// yet open opens beside owner's window. Escape closes it.
+    void ShowContents(const QString& contents, const QWidget* owner);
     QTextBrowser* Browser() const { return m_browser; }
 
 private:

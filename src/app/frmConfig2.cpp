@@ -21,7 +21,8 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     : QDialog(parent), m_program(program), m_messages(messages) {
     setObjectName("frmConfig2");
     setWindowTitle("Zentrel Options");
-    setModal(true);
+    // Modal to the main window only, so the help window stays usable beside it.
+    setWindowModality(Qt::WindowModal);
     auto& o = program.options;
 
     auto* left = new QGroupBox("Program Options", this);
@@ -114,6 +115,8 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     auto* menu = new QMenuBar(this);
     QAction* helpItem = menu->addAction("&Help");
     helpItem->setObjectName("mnuHelp");
+    helpItem->setShortcut(QKeySequence::HelpContents);
+    addAction(helpItem);
     connect(helpItem, &QAction::triggered, this, [this, &help] { help.ShowContents(this); });
 
     auto* columns = new QHBoxLayout;

@@ -1,12 +1,16 @@
 #include "frmMain.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "AppInfo.h"
 #include "AureateAd.h"
@@ -66,6 +70,7 @@ frmMain::frmMain(common::Program& program, Components components, QWidget* paren
     ResizeControls();
     BuildMenus();
     statusBar()->setObjectName("StatusBar");
+    m_client->setMinimumSize(MinimumClientSize());
     resize(sizeHint());
     Load();
 }
@@ -114,6 +119,13 @@ void frmMain::BuildControls() {
     m_message->setObjectName("Message");
     m_message->setToolTip("Zentrel Trace");
     m_message->setUniformItemSizes(true);
+    QScrollBar* scroll = m_message->verticalScrollBar();
+    connect(scroll, &QScrollBar::valueChanged, this,
+            [this, scroll](int value) { m_followNewest = value == scroll->maximum(); });
+    // A resize changes the range; the newest line stays in view if it was.
+    connect(scroll, &QScrollBar::rangeChanged, this, [this, scroll](int, int maximum) {
+        if (m_followNewest) scroll->setValue(maximum);
+    });
     place(m_message, 10, 22, 582, 160);
 
     m_frame2 = new QGroupBox(ToQt(std::string(results::kInitialCaption)), m_client);
@@ -130,7 +142,8 @@ void frmMain::BuildControls() {
         combo->setToolTip(ToQt(std::string(tip)));
         caption->setBuddy(combo);
         place(combo, x, 40, w, 24);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this] { DisplayNow(); });
+        // Any choice rebuilds the view, the entry already chosen too.
+        connect(combo, &QComboBox::activated, this, [this] { DisplayNow(); });
     };
     selector(m_cmbDisplay, "cmbDisplay", "Display", results::kDisplayItems, results::kDisplayTip,
              10, 230);
@@ -146,6 +159,10 @@ void frmMain::BuildControls() {
     m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_listView->setShowGrid(false);
     m_listView->setWordWrap(false);
+    // Tab leaves the list; the arrows walk its rows.
+    m_listView->setTabKeyNavigation(false);
+    m_listView->installEventFilter(this);
+    m_listView->viewport()->installEventFilter(this);
     m_listView->verticalHeader()->hide();
     m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_listView->verticalHeader()->setDefaultSectionSize(m_listView->fontMetrics().height() + 4);
@@ -154,8 +171,8 @@ void frmMain::BuildControls() {
     place(m_listView, 10, 72, 724, 212);
     m_contextMenu =
         new ContextMenu(m_program, m_components.opener, m_components.ftp, *m_engine, this);
-    connect(m_listView, &QTableView::clicked, this, &frmMain::OpenContextMenu);
-    connect(m_listView, &QTableView::doubleClicked, this, &frmMain::OpenContextMenu);
+    connect(m_listView, &QTableView::clicked, this, [this] { OpenContextMenu(m_lastClick); });
+    connect(m_listView, &QTableView::doubleClicked, this, [this] { OpenContextMenu(m_lastClick); });
 
     connect(m_cmdStart, &QToolButton::clicked, this, &frmMain::StartClicked);
     connect(m_cmdStop, &QToolButton::clicked, this, [this] { m_engine->Stop(); });
@@ -170,17 +187,24 @@ void frmMain::BuildControls() {
 }
 
 void frmMain::BuildMenus() {
-    auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot) {
+    auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot,
+                       QKeySequence shortcut) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
+        action->setShortcut(shortcut);
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
     m_mnuFile = menuBar()->addMenu("&File");
     m_mnuFile->setObjectName("mnuFile");
-    item(m_mnuFile, "mnuSave", "&Save", [this] { SaveClicked(); });
-    item(m_mnuFile, "mnuPrint", "&Print", [this] { PrintClicked(); });
-    item(m_mnuFile, "mnuExit", "E&xit", [this] { close(); });
+    m_mnuSave = item(
+        m_mnuFile, "mnuSave", "&Save", [this] { SaveClicked(); }, QKeySequence::Save);
+    m_mnuPrint = item(
+        m_mnuFile, "mnuPrint", "&Print", [this] { PrintClicked(); }, QKeySequence::Print);
+    QAction* exit = item(
+        m_mnuFile, "mnuExit", "E&xit", [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Ctrl+Q ends the program even while the File menu is locked, as the close box does.
+    addAction(exit);
     m_mnuOptions = menuBar()->addAction("&Options");
     m_mnuOptions->setObjectName("mnuOptions");
     connect(m_mnuOptions, &QAction::triggered, this, &frmMain::OptionsClicked);
@@ -189,8 +213,10 @@ void frmMain::BuildMenus() {
     connect(about, &QAction::triggered, this, &frmMain::AboutClicked);
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
-    item(help, "mnuContents", "&Contents", [this] { m_help.ShowContents(this); });
-    item(help, "mnuWebSite", "&Web Site", [this] { WebSiteClicked(); });
+    item(
+        help, "mnuContents", "&Contents", [this] { m_help.ShowContents(this); },
+        QKeySequence::HelpContents);
+    item(help, "mnuWebSite", "&Web Site", [this] { WebSiteClicked(); }, {});
 }
 
 void frmMain::Load() {
@@ -227,10 +253,27 @@ void frmMain::SetUpBanner(AureateAd& banner) {
 
 void frmMain::ResizeControls() { m_resize.Resize(*m_client, m_controls); }
 
+QSize frmMain::MinimumClientSize() const {
+    // The layout scales every control alike: the control that needs the largest share of its
+    // design size sets the smallest scale.
+    double across = 0, down = 0;
+    for (const QWidget* control : m_controls) {
+        if (control == m_banner || control == m_message || control == m_listView) continue;
+        const QSize need = control->minimumSizeHint().expandedTo(
+            qobject_cast<const QGroupBox*>(control) ? QSize() : control->sizeHint());
+        const QRect design = control->geometry();
+        if (design.width() > 0) across = std::max(across, double(need.width()) / design.width());
+        if (design.height() > 0) down = std::max(down, double(need.height()) / design.height());
+    }
+    return QSize(int(std::ceil(std::min(across, 1.0) * kDesignSize.width())),
+                 int(std::ceil(std::min(down, 1.0) * kDesignSize.height())));
+}
+
 void frmMain::OptionsClicked() {
     if (IsRunning()) return;
     frmConfig2 options(m_program, *m_engine, m_help, this);
-    options.exec();
+    // New user masks show at once.
+    if (options.exec() == QDialog::Accepted && m_cmbMask->isEnabled()) DisplayNow();
 }
 
 void frmMain::AboutClicked() {

@@ -10,10 +10,12 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "HelpAccess.h"
 #include "ReportPrinter.h"
+#include "ResultsModel.h"
 #include "cResize.h"
 #include "common/Program.h"
 #include "platform/DesktopOpener.h"
@@ -28,7 +30,6 @@ namespace zentrel::app {
 class AureateAd;
 class ContextMenu;
 class QtRunView;
-class ResultsModel;
 class frmDebug;
 class frmProfile;
 class frmThinking;
@@ -86,6 +87,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -100,7 +102,14 @@ private:
     void Defer(std::function<void()> call);
     void RefreshMessages();
     void DisplayNow();
-    void OpenContextMenu();
+    /// Opens the context menu for the selected row at a screen position.
+    void OpenContextMenu(const QPoint& position);
+    /// The context menu asked for by keyboard: beside the current row.
+    void OpenContextMenuAtRow();
+    /// The smallest client size at which every control still shows its caption whole.
+    QSize MinimumClientSize() const;
+    /// Where the Save dialog opens: the last report's folder, else the user's documents.
+    QString ReportFolder() const;
     void SaveClicked();
     void PrintClicked();
     void OptionsClicked();
@@ -138,6 +147,19 @@ private:
     frmProfile* m_profile = nullptr;
     QThread* m_thread = nullptr;
     std::vector<std::function<void()>> m_deferred;
+    /// The view shown when the run started; it comes back when the run does not finish.
+    struct ShownView {
+        std::vector<std::string> headers;
+        std::vector<ResultsModel::Row> rows;
+        QString caption;
+    };
+    std::optional<ShownView> m_earlierView;
+    QString m_reportFolder;
+    QAction* m_mnuSave = nullptr;
+    QAction* m_mnuPrint = nullptr;
+    /// The message list shows its newest line until the user scrolls away from it.
+    bool m_followNewest = true;
+    QPoint m_lastClick;
     scan::RunOutcome m_lastOutcome = scan::RunOutcome::Finished;
 };
 

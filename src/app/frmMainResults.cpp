@@ -1,5 +1,11 @@
 // The result view, its context menu, and the report: saved or printed.
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStandardPaths>
 #include <QStatusBar>
 
 #include "ContextMenu.h"
@@ -7,6 +13,7 @@
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "ResultsModel.h"
+#include "common/PathHelpers.h"
 #include "common/RunError.h"
 #include "frmMain.h"
 #include "frmPrinting.h"
@@ -27,19 +34,77 @@ void frmMain::DisplayNow() {
     m_frame2->setTitle(ToQt(shown->caption));
 }
 
-void frmMain::OpenContextMenu() {
+void frmMain::OpenContextMenu(const QPoint& position) {
     const QModelIndex current = m_listView->selectionModel()->currentIndex();
     const bool selected = current.isValid() && m_listView->selectionModel()->isRowSelected(
                                                    current.row(), current.parent());
     m_contextMenu->Prepare(selected ? m_model->RowTexts(current.row()) : std::vector<std::string>{},
                            static_cast<std::size_t>(m_model->columnCount()));
-    m_contextMenu->popup(QCursor::pos());
+    m_contextMenu->Open(position);
+}
+
+void frmMain::OpenContextMenuAtRow() {
+    const QModelIndex current = m_listView->currentIndex();
+    const QRect cell = current.isValid() ? m_listView->visualRect(current) : QRect();
+    OpenContextMenu(
+        m_listView->viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint(0, 0)));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_listView && watched != m_listView->viewport()) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // Where a click or double-click opens the menu.
+        m_lastClick = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu ||
+                             (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) ||
+                             key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (menuKey) {
+            OpenContextMenuAtRow();
+            return true;
+        }
+    } else if (event->type() == QEvent::ContextMenu) {
+        // The window system may follow the Menu key with its own request: one menu is enough.
+        if (m_contextMenu->isVisible()) return true;
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (request->reason() == QContextMenuEvent::Mouse) {
+            const QModelIndex index =
+                m_listView->indexAt(m_listView->viewport()->mapFromGlobal(request->globalPos()));
+            if (index.isValid()) m_listView->selectRow(index.row());
+            OpenContextMenu(request->globalPos());
+        } else {
+            OpenContextMenuAtRow();
+        }
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString frmMain::ReportFolder() const {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) documents = QDir::homePath();
+    if (m_reportFolder.isEmpty() || !QFileInfo(m_reportFolder).isDir()) return documents;
+    // The checked site is no place for a report: it would be listed as an unused file.
+    if (m_program.state.LocalMode) {
+        const QString site =
+            QFileInfo(ToQt(common::ToSlashes(m_program.profile.START_PATH))).absolutePath();
+        if ((m_reportFolder + "/").startsWith(site + "/")) return documents;
+    }
+    return m_reportFolder;
 }
 
 void frmMain::SaveClicked() {
     if (m_thread) return;
-    const auto file = AskSaveFile(this, "Save Results", "Zentrel", "txt", kTextFilters);
-    if (file) results::SaveReport(m_program, FromQt(*file), *m_engine);
+    const auto file =
+        AskSaveFile(this, "Save Results", ReportFolder() + "/Zentrel", "txt", kTextFilters);
+    if (!file) return;
+    QtUserNotice notice(this);
+    if (results::SaveReport(m_program, FromQt(*file), *m_engine, notice)) {
+        m_reportFolder = QFileInfo(*file).absolutePath();
+    }
 }
 
 void frmMain::PrintClicked() {

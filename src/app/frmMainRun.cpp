@@ -7,6 +7,7 @@
 #include "DisplayText.h"
 #include "MessageBoxes.h"
 #include "ResultsModel.h"
+#include "WindowPlacement.h"
 #include "common/RunError.h"
 #include "common/Version.h"
 #include "frmDebug.h"
@@ -30,6 +31,7 @@ void frmMain::StartClicked() {
     }
     RefreshMessages();
     statusBar()->clearMessage();
+    m_earlierView = ShownView{m_model->Headers(), m_model->Rows(), m_frame2->title()};
     m_thread = QThread::create([this] { m_lastOutcome = m_engine->HostHandler(); });
     m_thread->setObjectName("ZentrelRun");
     connect(m_thread, &QThread::finished, this, &frmMain::RunEnded, Qt::QueuedConnection);
@@ -46,6 +48,12 @@ void frmMain::RunEnded() {
     calls.swap(m_deferred);
     for (auto& call : calls) call();
     if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
+    // A run that did not finish leaves the view as it was before it.
+    if (m_lastOutcome != scan::RunOutcome::Finished && m_earlierView) {
+        m_model->SetRows(std::move(m_earlierView->headers), std::move(m_earlierView->rows));
+        m_frame2->setTitle(m_earlierView->caption);
+    }
+    m_earlierView.reset();
     if (m_engine->HitListMaximum()) {
         statusBar()->showMessage(
             QString("A result list reached its maximum of %1 entries. Raise List Maximum in the "
@@ -116,6 +124,7 @@ void frmMain::TraceCleared() { m_debug->Refresh(); }
 
 void frmMain::ShowTraceWindow() {
     m_debug->Refresh();
+    if (!m_debug->isVisible()) PlaceBeside(*m_debug, *this);
     m_debug->show();
 }
 
@@ -124,6 +133,8 @@ void frmMain::DisableControls() {
     m_cmdPrint->setEnabled(false);
     m_mnuFile->setEnabled(false);
     m_mnuFile->menuAction()->setEnabled(false);
+    m_mnuSave->setEnabled(false);
+    m_mnuPrint->setEnabled(false);
     m_model->Clear();
     for (QComboBox* combo : {m_cmbDisplay, m_cmbSort, m_cmbMask}) combo->setEnabled(false);
     m_frame2->setTitle({});
@@ -135,6 +146,8 @@ void frmMain::EnableControls() {
     Defer([this] {
         m_mnuFile->setEnabled(true);
         m_mnuFile->menuAction()->setEnabled(true);
+        m_mnuSave->setEnabled(true);
+        m_mnuPrint->setEnabled(true);
         m_cmdSave->setEnabled(true);
         m_cmdPrint->setEnabled(true);
         for (QComboBox* combo : {m_cmbDisplay, m_cmbSort, m_cmbMask}) combo->setEnabled(true);

@@ -1,10 +1,14 @@
 #include "frmSplash.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "AppInfo.h"
+#include "WindowPlacement.h"
 #include "common/Version.h"
 
 namespace zentrel::app {
@@ -39,6 +43,19 @@ frmSplash::frmSplash(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(frame);
     setFixedSize(380, 220);
+}
+
+void frmSplash::ShowPainted() {
+    CentreOnScreen(*this);
+    show();
+    // A window manager maps the window a little after show(); painting before that is lost.
+    QElapsedTimer waited;
+    waited.start();
+    while (!windowHandle()->isExposed() && waited.elapsed() < 2000) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace zentrel::app

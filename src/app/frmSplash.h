@@ -9,6 +9,8 @@ class frmSplash : public QWidget {
     Q_OBJECT
 public:
     explicit frmSplash(QWidget* parent = nullptr);
+    /// Shows the window centred on the screen and returns once it is on screen and painted.
+    void ShowPainted();
 };
 
 }  // namespace zentrel::app

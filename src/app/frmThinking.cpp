@@ -19,6 +19,9 @@ frmThinking::frmThinking(QWidget* parent)
     setObjectName("frmThinking");
     setWindowTitle("Thinking");
     setModal(false);
+    // Progress never takes the keyboard from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     m_label = new QLabel("Thinking...Please Wait", this);
     m_label->setObjectName("Label1");
     m_label->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "AppInfo.h"
 #include "QtDesktopOpener.h"
 #include "QtSoundPlayer.h"
 #include "common/Program.h"
@@ -22,7 +23,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("zentrel");
     QApplication::setApplicationVersion(common::kVersionText);
-    QApplication::setWindowIcon(QIcon::fromTheme("zentrel"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Checks a web site for broken references and unused files.");
@@ -43,11 +43,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     program.assetFolder = settings::ResolveAssetFolder();
+    QApplication::setWindowIcon(app::AppIcon(program.assetFolder));
+    // The desktop entry's name, so task bars match the window to its icon.
+    QGuiApplication::setDesktopFileName("zentrel");
 
     app::frmSplash splash;
-    splash.show();
-    splash.repaint();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    splash.ShowPainted();
     // About one second, without handling events; a steady clock needs no midnight care.
     std::this_thread::sleep_for(std::chrono::seconds(1));
 

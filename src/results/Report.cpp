@@ -119,10 +119,12 @@ std::string PadColumn(const std::string& text, std::size_t width) {
 }
 
 bool SaveReport(const common::Program& program, const std::string& path,
-                platform::MessageSink& messages) {
+                platform::MessageSink& messages, platform::UserNotice& notice) {
     try {
         WriteReport(program, path);
-    } catch (const common::RunError&) {
+    } catch (const common::RunError& error) {
+        // A report that was not written must not look saved.
+        notice.ShowMessage("Error: " + error.Description());
         return false;
     }
     messages.MessageHandler(false, "File " + path + " Written");

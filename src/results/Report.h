@@ -7,6 +7,7 @@
 
 #include "common/Program.h"
 #include "platform/MessageSink.h"
+#include "platform/UserNotice.h"
 
 namespace zentrel::results {
 
@@ -18,9 +19,9 @@ void WriteReport(const common::Program& program, const std::filesystem::path& pa
 std::string PadColumn(const std::string& text, std::size_t width);
 
 /// The save flow after the file dialog: writes the report and posts "File " path " Written";
-/// any failure ends it silently. True when written.
+/// a failure shows "Error: " description (which names the path) and posts nothing. True when written.
 bool SaveReport(const common::Program& program, const std::string& path,
-                platform::MessageSink& messages);
+                platform::MessageSink& messages, platform::UserNotice& notice);
 /// Printing's core side: writes Zentrel.tmp in the data folder and returns its lines for the
 /// printer. common::RunError when it cannot be written or read back.
 std::vector<std::string> PrintFileLines(const common::Program& program);

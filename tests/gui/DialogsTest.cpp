@@ -10,6 +10,7 @@
 
 #include "GuiTestSupport.h"
 #include "HelpAccess.h"
+#include "HelpWindow.h"
 #include "frmConfig2.h"
 #include "frmProfile.h"
 #include "settings/Configuration.h"
@@ -53,6 +54,7 @@ private slots:
     void reopeningShowsTheProfileThatRan();
     void mnemonicsAndBrowse();
     void profileWithUpperCaseExtension();
+    void helpIsUsableBesideTheDialogs();
     void savingAPrefixNameKeepsTheSavedProfile();
     void protocolChoiceIsTheHostNameScheme();
     void cancelInSavePromptKeepsDialogOpen();
@@ -105,9 +107,11 @@ void DialogsTest::profileCompletionAndBackspace() {
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
-            QTest::qWait(50);  // let the dialog settle: focus selects the name box's text
+            // Let the dialog settle: focus selects the name box's text, a moment later.
             auto* combo = Child<QComboBox>(d, "cmboProfiles");
-            QCOMPARE(QApplication::focusWidget(), combo);
+            QTRY_COMPARE(QApplication::focusWidget(), combo);
+            QTRY_COMPARE(combo->lineEdit()->selectedText(), combo->lineEdit()->text());
+            QCoreApplication::processEvents();
             for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
             QLineEdit* name = NameBox(d);
             Type(d, "s");
@@ -213,6 +217,43 @@ void DialogsTest::profileWithUpperCaseExtension() {
     QVERIFY(afterDelete.empty());
 }
 
+void DialogsTest::helpIsUsableBesideTheDialogs() {
+    QWidget mainWindow;
+    mainWindow.show();
+    app::frmProfile profile(m_fixture->program, *m_help, &mainWindow);
+    KeptMessages messages;
+    app::frmConfig2 options(m_fixture->program, messages, *m_help, &mainWindow);
+    int closedByItsOwnKey = 0;
+    auto useHelp = [&](QWidget* d) {
+        d->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), d);
+        QTest::keyClick(d->windowHandle(), Qt::Key_F1);
+        QWidget& help = m_help->Window();
+        QTRY_VERIFY(help.isVisible());
+        // Input reaches the help window while the dialog is open: Escape closes it.
+        QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+        if (!help.isVisible()) ++closedByItsOwnKey;
+        help.close();
+    };
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            useHelp(d);
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    profile.Open();
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            useHelp(d);
+            Click(d, "cmdCancel");
+        },
+        "frmConfig2");
+    options.exec();
+    QCOMPARE(closedByItsOwnKey, 2);
+}
+
 void DialogsTest::mnemonicsAndBrowse() {
     const QString site = m_fixture->CopyFixture("gui/site");
     app::frmProfile dialog(m_fixture->program, *m_help);
@@ -220,7 +261,8 @@ void DialogsTest::mnemonicsAndBrowse() {
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
-            QTest::qWait(50);
+            QTRY_COMPARE(QApplication::focusWidget(), Child<QComboBox>(d, "cmboProfiles"));
+            QCoreApplication::processEvents();
             QTest::keyClick(d->windowHandle(), Qt::Key_T, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(d, "StartPath"));
             QTest::keyClick(d->windowHandle(), Qt::Key_Z, Qt::AltModifier);
@@ -233,7 +275,7 @@ void DialogsTest::mnemonicsAndBrowse() {
             Child<QLineEdit>(d, "StartPath")->clear();
             d->findChild<QAction*>("mnuBrowseFolder")->trigger();
             chosen << Child<QLineEdit>(d, "StartPath")->text();
-            AnswerMessageBox(QMessageBox::No);
+            // No profile name: Cancel asks nothing.
             Click(d, "cmdCancel");
         },
         "frmProfile");

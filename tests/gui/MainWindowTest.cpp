@@ -1,14 +1,17 @@
 // The main window over real runs of local fixture sites.
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -19,6 +22,7 @@
 
 #include "ContextMenu.h"
 #include "GuiTestSupport.h"
+#include "HelpWindow.h"
 #include "ResultsModel.h"
 #include "common/PathHelpers.h"
 #include "frmDebug.h"
@@ -41,9 +45,12 @@ T* Child(QObject* parent, const char* name) {
 
 QString FrameCaption(app::frmMain& w) { return Child<QGroupBox>(&w, "Frame2")->title(); }
 
+// Chooses an entry as a user does: the selector reports it as activated, changed or not.
 void Select(app::frmMain& w, const char* combo, std::string_view item) {
     auto* box = Child<QComboBox>(&w, combo);
-    box->setCurrentIndex(box->findText(QString::fromUtf8(item.data(), qsizetype(item.size()))));
+    const int index = box->findText(QString::fromUtf8(item.data(), qsizetype(item.size())));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 bool HasMessage(const Fixture& f, const std::string& text) {
@@ -74,6 +81,9 @@ private slots:
     void contextMenuDeleteAndMoveLocally();
     void contextMenuOfIgnoredReferencesTouchesNothing();
     void saveWritesTheReport();
+    void saveWhereItCannotBeWrittenSaysSo();
+    void keyboardReachesEverything();
+    void minimumSizeKeepsCaptionsWhole();
     void printProducesTheReportLines();
     void resizeScalesTheMainWindow();
     void exitDisconnectsOnlyWhenConnected();
@@ -213,16 +223,30 @@ void MainWindowTest::stopEndsTheRunAborted() {
     }
     auto w = m_f->MakeWindow();
     w->show();
+    const QString small = m_f->CopyFixture("gui/site");
+    Run(*w, small + "/index.html");
+    Select(*w, "cmbDisplay", "Host File List");
+    const QString earlierCaption = FrameCaption(*w);
+    const int earlierRows = w->Model().rowCount();
+    QVERIFY(earlierRows > 0);
     Run(*w, site + "/p0.html", true);
     QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
     QVERIFY(HasMessage(*m_f, "Stopping Zentrel...Please Wait"));
     QVERIFY(HasMessage(*m_f, "Zentrel Aborted"));
     QVERIFY(!HasMessage(*m_f, "Zentrel Finished"));
-    // The view is not rebuilt from the partial results.
-    QCOMPARE(w->Model().rowCount(), 0);
-    QVERIFY(FrameCaption(*w).isEmpty());
+    // The view is not rebuilt from the partial results: the earlier one stays.
+    QCOMPARE(w->Model().rowCount(), earlierRows);
+    QCOMPARE(FrameCaption(*w), earlierCaption);
     QCOMPARE(w->windowTitle(), QString("Zentrel"));
     QVERIFY(w->statusBar()->currentMessage().isEmpty());
+    // Choosing the entry already chosen, with the keyboard, shows the stopped run's lists.
+    auto* display = Child<QComboBox>(w.get(), "cmbDisplay");
+    display->setFocus();
+    QTest::keyClick(w->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(display->view()->isVisible());
+    QTest::keyClick(display->view()->window()->windowHandle(), Qt::Key_Return);
+    QTRY_VERIFY(FrameCaption(*w) != earlierCaption);
+    QCOMPARE(w->Model().rowCount(), int(m_f->program.FileList.Count()));
 }
 
 void MainWindowTest::listMaximumSaysHowToRaiseIt() {
@@ -410,6 +434,115 @@ void MainWindowTest::saveWritesTheReport() {
     QCOMPARE(ReadFile(file), results::ReportText(m_f->program));
     QVERIFY(ReadFile(file).find("Invalid References Listing\r\n") != std::string::npos);
     QVERIFY(HasMessage(*m_f, "File " + file.toStdString() + " Written"));
+}
+
+void MainWindowTest::saveWhereItCannotBeWrittenSaysSo() {
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    // The dialog opens in the documents folder, not in the checked site.
+    QString opened;
+    const QString blocked = m_f->temp.path() + "/no-such-folder/report.txt";
+    WhenModal("QFileDialog", [&](QWidget* widget) {
+        auto* dialog = static_cast<QFileDialog*>(widget);
+        opened = dialog->directory().absolutePath();
+        dialog->setDirectory(m_f->temp.path());
+        dialog->selectFile("no-such-folder/report.txt");
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    QString notice;
+    AnswerMessageBox(QMessageBox::Ok, &notice);
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!notice.isEmpty());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(opened, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QVERIFY2(notice.startsWith("Error: ") && notice.endsWith("(" + blocked + ")"),
+             qPrintable(notice));
+    QVERIFY(!HasMessage(*m_f, "File " + blocked.toStdString() + " Written"));
+}
+
+void MainWindowTest::keyboardReachesEverything() {
+    const QString site = m_f->CopyFixture("gui/site");
+    auto w = m_f->MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    // Before any run the File menu is locked: Ctrl+S saves nothing.
+    QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QTest::qWait(50);
+    QVERIFY(!QApplication::activeModalWidget());
+    Run(*w, site + "/index.html");
+    Select(*w, "cmbDisplay", "Host File List");
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    auto* view = Child<QTableView>(w.get(), "ListView1");
+    view->setFocus();
+    view->setCurrentIndex(w->Model().index(1, 0));
+    // Tab leaves the list instead of walking its cells.
+    QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != view);
+    view->setFocus();
+    for (auto [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier},
+          std::pair{Qt::Key_Return, Qt::NoModifier}}) {
+        QTest::keyClick(w->windowHandle(), key, modifiers);
+        QTRY_VERIFY(w->RightClick().isVisible());
+        QCOMPARE(w->RightClick().Entry(2)->text().toStdString(),
+                 "Delete " + w->Model().RowTexts(1)[0]);
+        QTest::keyClick(w->RightClick().windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!w->RightClick().isVisible());
+    }
+    // A double-click leaves the row's menu open.
+    const QPoint cell =
+        view->viewport()->mapTo(w.get(), view->visualRect(w->Model().index(2, 0)).center());
+    QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, cell);
+    QTest::qWait(QApplication::doubleClickInterval() / 4);
+    QVERIFY(w->RightClick().isVisible());
+    QCOMPARE(w->RightClick().Entry(2)->text().toStdString(), "Delete " + w->Model().RowTexts(2)[0]);
+    QTest::keyClick(w->RightClick().windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->RightClick().isVisible());
+
+    // F1 opens the help; Escape closes it.
+    QTest::keyClick(w->windowHandle(), Qt::Key_F1);
+    app::HelpWindow& help = w->Help().Window();
+    QTRY_VERIFY(help.isVisible());
+    QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!help.isVisible());
+    // Ctrl+P prints, Ctrl+Q ends the program.
+    w->Printer().SetPdfFile(m_f->temp.path() + "/keys.pdf");
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(HasMessage(*m_f, "Printing Completed"));
+    QSignalSpy ended(w.get(), &app::frmMain::programEnded);
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    QTRY_COMPARE(ended.count(), 1);
+}
+
+void MainWindowTest::minimumSizeKeepsCaptionsWhole() {
+    auto w = m_f->MakeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->resize(200, 150);
+    QTRY_VERIFY(w->centralWidget()->width() > 200);
+    for (const char* name : {"cmdStart", "cmdOptions", "cmbDisplay", "cmbMask", "lblDisplay",
+                             "lblMask", "HostActivity"}) {
+        auto* control = Child<QWidget>(w.get(), name);
+        QVERIFY2(control->width() >= control->minimumSizeHint().width(), name);
+        QVERIFY2(control->height() >= control->minimumSizeHint().height(), name);
+    }
+    // The newest message stays in view when the window changes size.
+    for (int i = 0; i < 40; ++i) w->Engine().MessageHandler(false, "message " + std::to_string(i));
+    QTRY_COMPARE(Child<QListWidget>(w.get(), "Message")->count(), 40);
+    auto* messages = Child<QListWidget>(w.get(), "Message");
+    w->resize(w->width() + 200, w->height() + 200);
+    QTRY_VERIFY(messages->verticalScrollBar()->value() == messages->verticalScrollBar()->maximum());
+    const QRect last = messages->visualItemRect(messages->item(messages->count() - 1));
+    QVERIFY(messages->viewport()->rect().contains(last));
 }
 
 void MainWindowTest::printProducesTheReportLines() {

@@ -6,11 +6,18 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWindow>
+
+#include "AppInfo.h"
 #include "AureateAd.h"
 #include "GuiTestSupport.h"
 #include "HelpAccess.h"
 #include "QtSoundPlayer.h"
 #include "cResize.h"
+#include "frmSplash.h"
 #include "frmThinking.h"
 
 using namespace zentrel;
@@ -29,6 +36,9 @@ private slots:
     void bannerSetUp();
     void bannerWithStatusTrueIsLeftAlone();
     void cueFilesAreWaves();
+    void iconsAtEverySize();
+    void splashIsPaintedInTheMiddle();
+    void helpOpensBesideItsOwnerOnScreen();
     void soundPlayerIsHarmlessWithoutDevice();
 };
 
@@ -186,6 +196,43 @@ void WindowsTest::cueFilesAreWaves() {
         QVERIFY2(bytes.size() > 10000, name);
         QCOMPARE(bytes.substr(0, 4), std::string("RIFF"));
         QCOMPARE(bytes.substr(8, 8), std::string("WAVEfmt "));
+    }
+}
+
+void WindowsTest::iconsAtEverySize() {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file =
+            QString("%1/icons/hicolor/%2x%2/apps/zentrel.png").arg(ZENTREL_ASSET_DIR).arg(size);
+        const QImage image(file);
+        QVERIFY2(!image.isNull(), qPrintable(file));
+        QCOMPARE(image.size(), QSize(size, size));
+    }
+    const QIcon icon = app::AppIcon(ZENTREL_ASSET_DIR);
+    QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+    QVERIFY(icon.availableSizes().contains(QSize(256, 256)));
+}
+
+void WindowsTest::splashIsPaintedInTheMiddle() {
+    app::frmSplash splash;
+    splash.ShowPainted();
+    QVERIFY(splash.windowHandle()->isExposed());
+    const QPoint middle = splash.screen()->availableGeometry().center();
+    QVERIFY((splash.geometry().center() - middle).manhattanLength() <= 2);
+}
+
+void WindowsTest::helpOpensBesideItsOwnerOnScreen() {
+    app::HelpAccess help(ZENTREL_ASSET_DIR, "Zentrel.chm");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint at : {QPoint(0, 0), QPoint(screen.right() - 100, screen.bottom() - 100)}) {
+        QWidget owner;
+        owner.setGeometry(QRect(at, QSize(300, 200)));
+        owner.show();
+        help.Window().close();
+        help.ShowContents(&owner);
+        QVERIFY(help.Window().isVisible());
+        QVERIFY(screen.contains(help.Window().frameGeometry()));
+        QVERIFY(!help.Window().frameGeometry().intersects(owner.frameGeometry()) ||
+                help.Window().width() + owner.width() > screen.width());
     }
 }
 

@@ -1,5 +1,7 @@
-// Runs the program on a site and saves screenshots of its main windows: the main window with
-// results, the profile dialog, the options dialog and the trace window.
+// Runs the program on a site and saves screenshots of its windows as the screen shows them
+// (window manager frames included): the main window with results, the result view's context
+// menu on a local file and on an ignored reference, the profile dialog, the options dialog and
+// the trace window.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +12,13 @@
 #include <QToolButton>
 #include <cstdio>
 
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTableView>
+
+#include "ContextMenu.h"
 #include "QtDesktopOpener.h"
+#include "ResultsModel.h"
 #include "common/Program.h"
 #include "frmDebug.h"
 #include "frmMain.h"
@@ -27,7 +35,35 @@ QString g_folder;
 
 void Save(QWidget* window, const QString& name) {
     const QString file = g_folder + "/" + name + ".png";
-    if (!window->grab().save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot =
+        window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (!shot.save(file)) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+}
+
+void Show(app::frmMain& window, const char* item) {
+    auto* combo = window.findChild<QComboBox*>("cmbDisplay");
+    const int index = combo->findText(item);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Opens the context menu of a row with the Menu key, as a keyboard user does.
+void OpenMenuOnRow(app::frmMain& window, int row) {
+    auto* view = window.findChild<QTableView*>("ListView1");
+    view->setFocus();
+    view->selectRow(row);
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, Qt::Key_Menu, {}));
+}
+
+int RowEndingWith(app::frmMain& window, const std::string& end) {
+    for (int r = 0; r < window.Model().rowCount(); ++r) {
+        const std::string text = window.Model().RowTexts(r).back();
+        if (text.size() >= end.size() &&
+            text.compare(text.size() - end.size(), end.size(), end) == 0)
+            return r;
+    }
+    return 0;
 }
 
 // Runs action on the modal window called name once it is up.
@@ -53,8 +89,11 @@ void FillProfile(QWidget* d, const QString& name, const QString& host, const QSt
     d->findChild<QCheckBox*>("chkGetStats")->setChecked(true);
     d->findChild<QCheckBox*>("chkCheckDupes")->setChecked(true);
     d->findChild<QPushButton*>("cmdSave")->click();
-    if (screenshot) Save(d, "profile");
-    d->findChild<QPushButton*>("cmdStart")->click();
+    // The screen shows the filled dialog once it has been repainted.
+    QTimer::singleShot(screenshot ? 500 : 0, d, [d, screenshot] {
+        if (screenshot) Save(d, "profile");
+        d->findChild<QPushButton*>("cmdStart")->click();
+    });
 }
 
 }  // namespace
@@ -86,7 +125,6 @@ int main(int argc, char** argv) {
     window.resize(900, 700);
     window.show();
 
-    auto* combo = window.findChild<QComboBox*>("cmbDisplay");
     QObject::connect(&window, &app::frmMain::runFinished, &window, [&] {
         if (!program.state.LocalMode) {
             QTimer::singleShot(300, [&] {
@@ -95,9 +133,21 @@ int main(int argc, char** argv) {
             });
             return;
         }
-        combo->setCurrentIndex(combo->findText("Invalid References"));
-        QTimer::singleShot(300, [&] {
+        Show(window, "Invalid References");
+        QTimer::singleShot(500, [&] {
             Save(&window, "main");
+            Show(window, "Host File List");
+            OpenMenuOnRow(window, RowEndingWith(window, "about.html"));
+        });
+        QTimer::singleShot(1000, [&] {
+            Save(&window, "menu-file");
+            window.RightClick().close();
+            Show(window, "Ignored References");
+            OpenMenuOnRow(window, RowEndingWith(window, "info@northwind.example"));
+        });
+        QTimer::singleShot(1500, [&] {
+            Save(&window, "menu-ignored");
+            window.RightClick().close();
             WhenModal("frmConfig2", [&](QWidget* d) {
                 Save(d, "options");
                 d->findChild<QPushButton*>("cmdCancel")->click();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,21 +129,35 @@ TEST(PadColumn, PadsToWidthThenTab) {
     EXPECT_EQ(results::PadColumn("", 0), "\t");
 }
 
+/// Keeps the notices a save shows.
+class KeptNotices : public platform::UserNotice {
+public:
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
+    std::vector<std::string> shown;
+};
+
 TEST_F(ReportTest, SaveReplacesOldContentAndPostsWritten) {
     const fs::path path = folder / "Zentrel.txt";
     std::ofstream(path) << std::string(5000, 'x');
     results::testing::ServicesRecorder messages;
-    ASSERT_TRUE(results::SaveReport(program, path.string(), messages));
+    KeptNotices notices;
+    ASSERT_TRUE(results::SaveReport(program, path.string(), messages, notices));
+    EXPECT_TRUE(notices.shown.empty());
     EXPECT_EQ(ReadBytes(path), ReportText(program));
     EXPECT_EQ(messages.messages, std::vector<std::string>{"File " + path.string() + " Written"});
 }
 
-TEST_F(ReportTest, FailedWriteThrowsAndSaveStaysSilent) {
+TEST_F(ReportTest, FailedWriteThrowsAndSaveSaysSo) {
     const fs::path path = folder / "missing" / "Zentrel.txt";
     EXPECT_THROW(results::WriteReport(program, path), common::RunError);
     results::testing::ServicesRecorder messages;
-    EXPECT_FALSE(results::SaveReport(program, path.string(), messages));
+    KeptNotices notices;
+    EXPECT_FALSE(results::SaveReport(program, path.string(), messages, notices));
     EXPECT_TRUE(messages.messages.empty());
+    EXPECT_EQ(notices.shown,
+              std::vector<std::string>{"Error: " + std::string(std::strerror(ENOENT)) + " (" +
+                                       path.string() + ")"});
 }
 
 TEST_F(ReportTest, PrintWritesThePrintFileThroughTheSameWriter) {
