@@ -24,6 +24,7 @@ enum Option {
     kQuiet,
     kVerbose,
     kTrace,
+    kJobs,
     kHelp
 };
 
@@ -68,7 +69,9 @@ const char* CheckHelp() {
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
            "  --sort SORT           None, Name or Path for --list (default None)\n"
            "  --trace FILE          save the host trace to FILE\n"
-           "  --quiet               print nothing but errors\n"
+           "  --jobs N              threads that read pages ahead: 0 one per core (default),\n"
+           "                        1 a single thread; the results are the same\n"
+                      "  --quiet               print nothing but errors\n"
            "  --verbose             print the run messages on a terminal too\n"
            "  --help                show this help\n"
            "\n"
@@ -93,6 +96,7 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                                          {"quiet", no_argument, nullptr, kQuiet},
                                          {"verbose", no_argument, nullptr, kVerbose},
                                          {"trace", required_argument, nullptr, kTrace},
+                                         {"jobs", required_argument, nullptr, kJobs},
                                          {"help", no_argument, nullptr, kHelp},
                                          {nullptr, 0, nullptr, 0}};
     CheckOptions options;
@@ -136,6 +140,10 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
             case kSort:
                 options.sort = RequireItem("--sort", value, results::kSortItems);
                 sortGiven = true;
+                break;
+            case kJobs:
+                // The same setting as --set JOBS=N, checked the same way.
+                options.sets.emplace_back("JOBS", value);
                 break;
             case kQuiet:
                 options.quiet = true;

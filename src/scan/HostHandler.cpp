@@ -1,5 +1,6 @@
 #include "HostHandler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Analysis.h"
@@ -188,17 +189,42 @@ void HostHandler::ScanStartPage() {
     ReportProgress(kScanningPhase);
 }
 
+HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
+    const common::Program& program = m_context.program;
+    if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
+    m_parser.FileSpec(reference);
+    // Stylesheets are scanned too, for the files that only they use.
+    if (common::UpperCase(m_parser.FileExtension()) == "CSS") return CrawlKind::StyleSheet;
+    return CrawlKind::Other;
+}
+
+bool HostHandler::IsStartPage(const std::string& reference) const {
+    return common::PathKeyRules{true}(reference, m_context.program.profile.START_PATH);
+}
+
+void HostHandler::ReadAhead(std::size_t position) {
+    const common::StringList& references = m_context.program.ReferenceList;
+    m_readAheadFrom = std::max(m_readAheadFrom, position + 1);
+    while (m_retrieval.ReadAheadHasRoom() && m_readAheadFrom < references.Count()) {
+        const std::string& reference = references[m_readAheadFrom++];
+        if (Kind(reference) != CrawlKind::Other && !IsStartPage(reference)) {
+            m_retrieval.ReadAhead(reference);
+        }
+    }
+}
+
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
+    m_retrieval.StartReadAhead();
+    m_readAheadFrom = 0;
+    const ReadAheadStop stop(m_retrieval);
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
+        ReadAhead(i);
         const std::string reference = program.ReferenceList[i];
-        const bool page = common::IsHtmlFile(reference, program.lstCheckHTML);
-        m_parser.FileSpec(reference);
-        // Stylesheets are scanned too, for the files that only they use.
-        const bool styleSheet = !page && common::UpperCase(m_parser.FileExtension()) == "CSS";
-        if (!page && !styleSheet) {
+        const CrawlKind kind = Kind(reference);
+        if (kind == CrawlKind::Other) {
             walk.Keep();
             continue;
         }
@@ -211,7 +237,7 @@ void HostHandler::Crawl() {
         // Answer 2: fetched before in this run, so not a page reached anew.
         if (page && answer != 2) ++m_progress.pagesReached;
         if (answer == 0 && !m_context.Stopped()) {
-            if (page) {
+            if (kind == CrawlKind::Page) {
                 m_extractor.ParseFile();
                 ++m_progress.pagesScanned;
             } else {
@@ -226,7 +252,7 @@ void HostHandler::Crawl() {
                 m_context.indexes.unreadPages.push_back(target);
             program.InvalidReferences.Append(target);
             program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
-            m_context.messages.MessageHandler(true, "Added Invalid Reference(1) " + target);
+            m_context.messages.Detail([&] { return "Added Invalid Reference(1) " + target; });
             m_context.messages.CheckListMaximum(program.InvalidReferences,
                                                 "Invalid Reference List");
             m_context.messages.CheckListMaximum(program.InvalidReferencesFrom,

@@ -1,5 +1,8 @@
 #include "RunContext.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "RunMessages.h"
 
 namespace zentrel::scan {
@@ -20,6 +23,11 @@ bool RunContext::StopIfHostLost() {
                             "Lost the connection to " + program.profile.HOST_NAME + " - Aborting");
     SetStopped();
     return true;
+}
+
+std::size_t RunContext::Jobs() const {
+    if (program.options.JOBS > 0) return static_cast<std::size_t>(program.options.JOBS);
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace zentrel::scan

@@ -60,6 +60,8 @@ struct RunContext {
     /// host closed it, or a reply timed out), posts that the connection is lost and stops the
     /// run, since every later request would fail as well. True when it did.
     bool StopIfHostLost();
+    /// Threads for reading ahead: JOBS, or one per core when it is 0.
+    std::size_t Jobs() const;
     /// The work file Zentrel.html in the data folder.
     std::string WorkFile() const { return program.ProgramFile("Zentrel.html").string(); }
 };

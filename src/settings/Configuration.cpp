@@ -20,6 +20,7 @@ constexpr const char* kListMaximumKey = "#LIST_MAXIMUM=";
 constexpr const char* kTransferMaximumKey = "#TRANSFER_MAXIMUM=";
 constexpr const char* kCheckFragmentsKey = "#CHECK_FRAGMENTS=";
 constexpr const char* kUrlParallelKey = "#URL_PARALLEL=";
+constexpr const char* kJobsKey = "#JOBS=";
 constexpr const char* kCrLf = "\r\n";
 
 void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
@@ -93,6 +94,9 @@ void ReadRecords(common::Program& program, RecordReader& reader) {
     if (reader.NextFieldStartsWith(kUrlParallelKey)) {
         options.URL_PARALLEL =
             std::clamp<std::int16_t>(reader.ReadSettingValue(), 1, common::kMaximumUrlParallel);
+    }
+    if (reader.NextFieldStartsWith(kJobsKey)) {
+        options.JOBS = std::max<std::int16_t>(reader.ReadSettingValue(), 0);
     }
 }
 
@@ -169,6 +173,7 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
     if (options.URL_PARALLEL != common::kDefaultUrlParallel) {
         AddRecord(out, kUrlParallelKey, std::to_string(options.URL_PARALLEL));
     }
+    if (options.JOBS != 0) AddRecord(out, kJobsKey, std::to_string(options.JOBS));
     try {
         ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);
     } catch (const common::RunError& error) {

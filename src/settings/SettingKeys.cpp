@@ -18,6 +18,7 @@ constexpr const char* kFileMasks = "FILEMASKS";
 constexpr const char* kListMaximum = "LIST_MAXIMUM";
 constexpr const char* kTransferMaximum = "TRANSFER_MAXIMUM";
 constexpr const char* kUrlParallel = "URL_PARALLEL";
+constexpr const char* kJobs = "JOBS";
 constexpr const char* kHostPort = "HOST_PORT";
 
 /// Fields that ApplySetting sets directly: the profile's, the thirteen options, IGNORECASE,
@@ -92,6 +93,13 @@ std::string ApplySetting(common::Program& program, const std::string& key,
         program.options.URL_PARALLEL = *number;
         return {};
     }
+    if (name == kJobs) {
+        constexpr std::int16_t high = std::numeric_limits<std::int16_t>::max();
+        const auto number = StrictNumber<std::int16_t>(value, 0, high);
+        if (!number) return RangeError(name, value, "0 (one per core) to " + std::to_string(high));
+        program.options.JOBS = *number;
+        return {};
+    }
     for (const SettingField& field : DirectFields()) {
         if (name != field.key) continue;
         if (field.IsPassword()) {
@@ -141,7 +149,8 @@ std::vector<std::string> SettingKeys() {
     keys.insert(std::find(keys.begin(), keys.end(), "IGNORECASE"), kFileMasks);
     // The records after IGNORECASE, in the order the settings file writes them.
     keys.erase(std::find(keys.begin(), keys.end(), "CHECK_FRAGMENTS"));
-    keys.insert(keys.end(), {kListMaximum, kTransferMaximum, "CHECK_FRAGMENTS", kUrlParallel});
+    keys.insert(keys.end(),
+                {kListMaximum, kTransferMaximum, "CHECK_FRAGMENTS", kUrlParallel, kJobs});
     return keys;
 }
 

@@ -102,7 +102,7 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
         "SAVE_MESSAGES",   "SAVE_REFERENCES", "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
         "SAVE_DUPLICATE",  "TRACE_WINDOW",    "SOUND",       "CHECK_VERSION",  "LOG_FILE",
         "DEBUG",           "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM",   "TRANSFER_MAXIMUM",
-        "CHECK_FRAGMENTS", "URL_PARALLEL"};
+        "CHECK_FRAGMENTS", "URL_PARALLEL",    "JOBS"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
