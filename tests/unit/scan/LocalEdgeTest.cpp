@@ -149,10 +149,12 @@ TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
     EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "carcrsh.WAV", "moo.WAV"}));
 }
 
-TEST_F(LocalEdgeTest, PageThatCannotBeCopiedStopsTheRun) {
+TEST_F(LocalEdgeTest, PageRemovedBeforeItIsReadStopsTheRun) {
     Page("index.html", "<a href=\"a.html\"><a href=\"b.html\">");
     Page("a.html", "");
     Page("b.html", "");
+    // Read at its turn: threads reading ahead would have read it before it went.
+    h.program.options.JOBS = 1;
     h.view.onMessage = [&](const std::string& text) {
         if (text == "Retrieving " + Site() + "a.html") {
             std::filesystem::remove(site.Path() / "site" / "a.html");
