@@ -235,7 +235,7 @@ void HostHandler::Crawl() {
         }
         const int answer = m_retrieval.RetrieveFile(false);
         // Answer 2: fetched before in this run, so not a page reached anew.
-        if (page && answer != 2) ++m_progress.pagesReached;
+        if (kind == CrawlKind::Page && answer != 2) ++m_progress.pagesReached;
         if (answer == 0 && !m_context.Stopped()) {
             if (kind == CrawlKind::Page) {
                 m_extractor.ParseFile();
