@@ -71,7 +71,7 @@ const char* CheckHelp() {
            "  --trace FILE          save the host trace to FILE\n"
            "  --jobs N              threads that read pages ahead: 0 one per core (default),\n"
            "                        1 a single thread; the results are the same\n"
-                      "  --quiet               print nothing but errors\n"
+           "  --quiet               print nothing but errors\n"
            "  --verbose             print the run messages on a terminal too\n"
            "  --help                show this help\n"
            "\n"

@@ -32,7 +32,7 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     common::Program& program = m_context.program;
     RunMessages& messages = m_context.messages;
     const std::string target = program.state.CurTarget;
-    if (!isStartFile && AlreadyFetched(target, false)) {
+    if (!isStartFile && AlreadyFetched(target)) {
         messages.Detail([&] { return "Retrieve Skipped For " + target; });
         return 2;
     }
@@ -71,22 +71,28 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
 
 std::string FileRetrieval::TakePage() {
     // A remote page is read from the work file only when it is scanned.
-    std::string page = m_page ? std::move(*m_page) : ReadLocalBytes(m_context.WorkFile());
+    if (!m_page) return ReadLocalBytes(m_context.WorkFile());
+    std::string bytes = std::move(m_page->bytes);
     m_page.reset();
-    return page;
+    return bytes;
+}
+
+std::unique_ptr<FetchedPage> FileRetrieval::TakeReadPage() {
+    if (!m_page || !m_page->eventsRead) return nullptr;
+    return std::move(m_page);
 }
 
 int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
     try {
-        std::optional<FetchedPage> ahead;
+        std::unique_ptr<FetchedPage> ahead;
         if (m_readAhead) ahead = m_readAhead->Take(target);
         if (!ahead) {
-            m_page = ReadLocalBytes(source);
+            ahead = std::make_unique<FetchedPage>();
+            ahead->bytes = ReadLocalBytes(source);
         } else if (ahead->failure) {
             std::rethrow_exception(ahead->failure);
-        } else {
-            m_page = std::move(ahead->bytes);
         }
+        m_page = std::move(ahead);
         return 0;
     } catch (const std::exception& error) {
         m_context.messages.MessageHandler(false, ErrorMessage(error));
@@ -95,25 +101,22 @@ int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& s
     }
 }
 
-void FileRetrieval::StartReadAhead() {
+void FileRetrieval::StartReadAhead(const refs::PageReader& reader) {
     const std::size_t jobs = m_context.Jobs();
-    m_scheduled = common::PathIndex(m_context.IgnoreCase());
-    m_scheduledExact = common::PathIndex(false);
     if (jobs < 2 || !m_context.program.state.LocalMode) return;
-    m_readAhead = std::make_unique<PageReadAhead>(jobs, jobs * kPagesPerWorker, [] {
-        return std::make_unique<LocalPageFetcher>();
-    });
+    m_readAhead = std::make_unique<PageReadAhead>(
+        jobs, jobs * kPagesPerWorker, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
 }
 
 void FileRetrieval::StopReadAhead() { m_readAhead.reset(); }
 
-void FileRetrieval::ReadAhead(const std::string& target) {
-    if (!m_readAhead || AlreadyFetched(target, true)) return;
+void FileRetrieval::ReadAhead(const std::string& target, bool html) {
+    // The read-ahead reads a name once; a case variant of a page in flight may be read twice,
+    // and is then passed over as the crawl skips it.
+    if (!m_readAhead || AlreadyFetched(target)) return;
     const long index = m_context.indexes.files.Find(target);
     if (index < 0) return;
-    m_scheduled.Add(target, 0);
-    m_scheduledExact.Add(target, 0);
-    m_readAhead->Schedule(target, ListedName(target, index));
+    m_readAhead->Schedule(target, ListedName(target, index), html);
 }
 
 std::string FileRetrieval::ListedName(const std::string& target, long index) const {
@@ -123,23 +126,22 @@ std::string FileRetrieval::ListedName(const std::string& target, long index) con
     return m_context.program.FileList[static_cast<std::size_t>(index)];
 }
 
-bool FileRetrieval::AlreadyFetched(const std::string& target, bool scheduled) const {
+bool FileRetrieval::AlreadyFetched(const std::string& target) const {
     const ListIndexes& indexes = m_context.indexes;
     // Two listed pages that differ only in case are two pages: fetching one must not make
     // the other count as fetched, or its links are never filed and their targets look unused.
     if (indexes.filesExact.Contains(target) &&
         indexes.caseTwins.contains(std::string_view(target))) {
-        return indexes.fetchedExact.Contains(target) ||
-               (scheduled && m_scheduledExact.Contains(target));
+        return indexes.fetchedExact.Contains(target);
     }
-    return indexes.fetched.Contains(target) || (scheduled && m_scheduled.Contains(target));
+    return indexes.fetched.Contains(target);
 }
 
 void FileRetrieval::RecordFetched(const std::string& target) {
     common::StringList& fetched = m_context.program.GetFileList;
-    m_context.indexes.fetched.Add(target, fetched.Count());
-    m_context.indexes.fetchedExact.Add(target, fetched.Count());
     fetched.Append(target);
+    m_context.indexes.fetched.Add(fetched.Count() - 1);
+    m_context.indexes.fetchedExact.Add(fetched.Count() - 1);
 }
 
 }  // namespace zentrel::scan

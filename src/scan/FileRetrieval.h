@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "PageReadAhead.h"
@@ -21,34 +20,34 @@ public:
     int RetrieveFile(bool isStartFile);
     /// The bytes of the file that RetrieveFile last answered 0 for; taken once.
     std::string TakePage();
+    /// That file with the references found in it, when a worker has read them; else nothing
+    /// (and the file stays for TakePage).
+    std::unique_ptr<FetchedPage> TakeReadPage();
 
-    /// Reads pages ahead on JOBS threads for the rest of the run (local mode; one job reads
-    /// nothing ahead).
-    void StartReadAhead();
+    /// Reads pages ahead on JOBS threads for the rest of the run, HTML pages with reader
+    /// (local mode; one job reads nothing ahead).
+    void StartReadAhead(const refs::PageReader& reader);
     /// Stops reading ahead and drops what was read.
     void StopReadAhead();
     /// True while target may be scheduled: reading ahead and room for another page.
     bool ReadAheadHasRoom() const { return m_readAhead && m_readAhead->HasRoom(); }
-    /// Reads target ahead when RetrieveFile would fetch it, given the pages fetched or
-    /// scheduled before it.
-    void ReadAhead(const std::string& target);
+    /// Reads target ahead (an HTML page when html) when RetrieveFile would fetch it now.
+    void ReadAhead(const std::string& target, bool html);
 
 private:
     /// The name to fetch CurTarget under: the listed name of a case variant (IGNORECASE 1).
     std::string ListedName(const std::string& target, long index) const;
-    /// True when target was fetched before in this run (or, with scheduled, read ahead).
-    bool AlreadyFetched(const std::string& target, bool scheduled) const;
+    /// True when target was fetched before in this run.
+    bool AlreadyFetched(const std::string& target) const;
     void RecordFetched(const std::string& target);
     /// Reads a local page (slash form), from the read-ahead when it has it: 0 read, 1 failed
     /// (the run stops).
     int ReadLocalPage(const std::string& target, const std::string& source);
 
     RunContext& m_context;
-    std::optional<std::string> m_page;
+    /// The file that RetrieveFile last answered 0 for, until it is taken.
+    std::unique_ptr<FetchedPage> m_page;
     std::unique_ptr<PageReadAhead> m_readAhead;
-    /// Pages scheduled for reading ahead, compared as IGNORECASE says and exactly.
-    common::PathIndex m_scheduled;
-    common::PathIndex m_scheduledExact;
 };
 
 }  // namespace zentrel::scan

@@ -81,7 +81,7 @@ void HostHandler::Prepare() {
     program.DuplicateList.Clear();
     program.FileSizes.Clear();
     m_trace.Clear();
-    m_context.indexes.Reset(m_context.IgnoreCase());
+    m_context.indexes.Reset(program, m_context.IgnoreCase());
     view.DisableControls();
     program.state.AbortFlag.store(false);
     m_context.cues.Start();
@@ -198,17 +198,14 @@ HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
     return CrawlKind::Other;
 }
 
-bool HostHandler::IsStartPage(const std::string& reference) const {
-    return common::PathKeyRules{true}(reference, m_context.program.profile.START_PATH);
-}
-
 void HostHandler::ReadAhead(std::size_t position) {
     const common::StringList& references = m_context.program.ReferenceList;
     m_readAheadFrom = std::max(m_readAheadFrom, position + 1);
     while (m_retrieval.ReadAheadHasRoom() && m_readAheadFrom < references.Count()) {
         const std::string& reference = references[m_readAheadFrom++];
-        if (Kind(reference) != CrawlKind::Other && !IsStartPage(reference)) {
-            m_retrieval.ReadAhead(reference);
+        const CrawlKind kind = Kind(reference);
+        if (kind != CrawlKind::Other && !IsStartPage(reference)) {
+            m_retrieval.ReadAhead(reference, kind == CrawlKind::Page);
         }
     }
 }
@@ -216,7 +213,7 @@ void HostHandler::ReadAhead(std::size_t position) {
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
-    m_retrieval.StartReadAhead();
+    m_retrieval.StartReadAhead(m_extractor.Reader());
     m_readAheadFrom = 0;
     const ReadAheadStop stop(m_retrieval);
     while (walk.HasEntry() && !m_context.Stopped()) {
@@ -238,7 +235,7 @@ void HostHandler::Crawl() {
         if (kind == CrawlKind::Page && answer != 2) ++m_progress.pagesReached;
         if (answer == 0 && !m_context.Stopped()) {
             if (kind == CrawlKind::Page) {
-                m_extractor.ParseFile();
+                ScanPage();
                 ++m_progress.pagesScanned;
             } else {
                 m_extractor.ParseStyleSheet();
@@ -249,7 +246,7 @@ void HostHandler::Crawl() {
             const std::string& target = program.state.CurTarget;
             // A listed page that could not be read is linked all the same: not unused.
             if (m_context.indexes.files.Contains(target))
-                m_context.indexes.unreadPages.push_back(target);
+                m_context.indexes.unreadPages.Append(target);
             program.InvalidReferences.Append(target);
             program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
             m_context.messages.Detail([&] { return "Added Invalid Reference(1) " + target; });
@@ -273,6 +270,15 @@ bool HostHandler::IsStartPage(const std::string& reference) const {
     // A listed twin in another case (Index.html beside index.html) is a page of its own.
     return common::PathKeyRules{true}(reference, start) &&
            !m_context.indexes.filesExact.Contains(reference);
+}
+
+void HostHandler::ScanPage() {
+    // Owned here while its references are filed: a map file fetched meanwhile is another page.
+    if (const std::unique_ptr<FetchedPage> page = m_retrieval.TakeReadPage()) {
+        m_extractor.FilePageEvents(page->events);
+    } else {
+        m_extractor.ParseFile();
+    }
 }
 
 RunOutcome HostHandler::End() {

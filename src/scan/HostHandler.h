@@ -35,8 +35,8 @@ private:
     enum class CrawlKind { Page, StyleSheet, Other };
     /// What the crawl does with an entry of ReferenceList: scan a page or a stylesheet, or pass.
     CrawlKind Kind(const std::string& reference);
-    /// True for START_PATH, compared upper-cased: scanned before the crawl.
-    bool IsStartPage(const std::string& reference) const;
+    /// Files the references of the page just retrieved, as read on a worker or read now.
+    void ScanPage();
     /// Schedules the pages after position that the crawl will fetch, while there is room.
     void ReadAhead(std::size_t position);
     /// Ends the reading ahead however the crawl ends.

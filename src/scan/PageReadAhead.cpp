@@ -4,8 +4,9 @@
 
 namespace zentrel::scan {
 
-PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher)
-    : m_window(window) {
+PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher,
+                             const refs::PageReader* reader)
+    : m_window(window), m_reader(reader) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
         m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
@@ -21,10 +22,11 @@ PageReadAhead::~PageReadAhead() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
-void PageReadAhead::Schedule(const std::string& key, const std::string& name) {
+void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html) {
     auto job = std::make_shared<Job>();
     job->key = key;
     job->name = name;
+    job->html = html;
     {
         std::lock_guard lock(m_mutex);
         if (!m_byKey.emplace(key, job).second) return;
@@ -34,10 +36,10 @@ void PageReadAhead::Schedule(const std::string& key, const std::string& name) {
     m_workAvailable.notify_one();
 }
 
-std::optional<FetchedPage> PageReadAhead::Take(const std::string& key) {
+std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
     std::unique_lock lock(m_mutex);
     const auto found = m_byKey.find(key);
-    if (found == m_byKey.end()) return std::nullopt;
+    if (found == m_byKey.end()) return nullptr;
     const std::shared_ptr<Job> job = found->second;
     // Jobs before it were passed over by the crawl; a worker still busy with one just finishes
     // it into a job that nobody reads.
@@ -64,12 +66,21 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
             m_waiting.pop_front();
             if (job->dropped) continue;
         }
-        FetchedPage page;
+        auto page = std::make_unique<FetchedPage>();
         try {
             if (!fetcher) fetcher = makeFetcher();
-            page.bytes = fetcher->Fetch(job->name);
+            page->bytes = fetcher->Fetch(job->name);
         } catch (...) {
-            page.failure = std::current_exception();
+            page->failure = std::current_exception();
+        }
+        if (job->html && m_reader != nullptr && !page->failure) {
+            // A reading that fails is left to the run's thread, which fails as it would alone.
+            try {
+                m_reader->Read(page->bytes, page->events);
+                page->eventsRead = true;
+            } catch (...) {
+                page->events.Clear();
+            }
         }
         {
             std::lock_guard lock(m_mutex);

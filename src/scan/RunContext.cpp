@@ -7,13 +7,13 @@
 
 namespace zentrel::scan {
 
-void ListIndexes::Reset(bool ignoreCase) {
-    files = common::PathIndex(ignoreCase);
-    filesExact = common::PathIndex(false);
-    fetched = common::PathIndex(ignoreCase);
-    fetchedExact = common::PathIndex(false);
+void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
+    files = common::PathIndex(program.FileList, ignoreCase);
+    filesExact = common::PathIndex(program.FileList, false);
+    fetched = common::PathIndex(program.GetFileList, ignoreCase);
+    fetchedExact = common::PathIndex(program.GetFileList, false);
     caseTwins.clear();
-    unreadPages.clear();
+    unreadPages.Clear();
     links.Clear();
 }
 

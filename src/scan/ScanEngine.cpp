@@ -16,7 +16,7 @@ struct ScanEngine::Impl {
         : trace(program, view, ftp),
           messages(program, view, trace),
           cues(program, sound),
-          context{program, view, ftp, http, messages, cues, {}},
+          context{program, view, ftp, http, messages, cues, ListIndexes(program)},
           directories(context),
           retrieval(context) {}
 

@@ -49,9 +49,8 @@ protected:
     std::string RunWith(const std::string& start, const std::string& jobs,
                         const std::vector<std::string>& sets) {
         const fs::path report = root / ("report-" + jobs + ".txt");
-        std::vector<std::string> args = {"check",   start,    "--format", "json",
-                                         "--quiet", "--jobs", jobs,       "--report",
-                                         report.string()};
+        std::vector<std::string> args = {"check",  start, "--format", "json",         "--quiet",
+                                         "--jobs", jobs,  "--report", report.string()};
         for (const std::string& set : sets) args.insert(args.end(), {"--set", set});
         const ProcessResult r = Run(args);
         EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 2) << r.err;

@@ -8,13 +8,15 @@
 namespace zentrel::scan::testing {
 namespace {
 
-/// Answers a page's name as its bytes, fails for names starting with "bad", and counts fetches.
+/// Answers a page's name as its bytes (a link to it for names ending in .html), fails for names
+/// starting with "bad", and counts fetches.
 class NameFetcher : public PageFetcher {
 public:
     explicit NameFetcher(std::atomic<int>& fetches) : m_fetches(fetches) {}
     std::string Fetch(const std::string& name) override {
         ++m_fetches;
         if (name.starts_with("bad")) throw std::runtime_error("cannot read " + name);
+        if (name.ends_with(".html")) return "<a href=\"" + name + "\">";
         return "bytes of " + name;
     }
 
@@ -25,11 +27,11 @@ private:
 TEST(PageReadAheadTest, PagesComeBackByKeyAndPassedOnesAreDropped) {
     std::atomic<int> fetches{0};
     PageReadAhead ahead(3, 4, [&] { return std::make_unique<NameFetcher>(fetches); });
-    ahead.Schedule("a", "A");
-    ahead.Schedule("b", "bad-B");
-    ahead.Schedule("c", "C");
-    ahead.Schedule("c", "again");  // a key is read once
-    ahead.Schedule("d", "D");
+    ahead.Schedule("a", "A", false);
+    ahead.Schedule("b", "bad-B", false);
+    ahead.Schedule("c", "C", false);
+    ahead.Schedule("c", "again", false);  // a key is read once
+    ahead.Schedule("d", "D", false);
     EXPECT_FALSE(ahead.HasRoom());
     EXPECT_FALSE(ahead.Take("x")) << "never scheduled: the caller reads it itself";
 
@@ -57,7 +59,7 @@ TEST(PageReadAheadTest, ManyPagesOnManyWorkersInOrder) {
     int next = 0;
     for (int taken = 0; taken < 500; ++taken) {
         while (ahead.HasRoom() && next < 500) {
-            ahead.Schedule(std::to_string(next), "p" + std::to_string(next));
+            ahead.Schedule(std::to_string(next), "p" + std::to_string(next), false);
             ++next;
         }
         const auto page = ahead.Take(std::to_string(taken));
@@ -65,6 +67,23 @@ TEST(PageReadAheadTest, ManyPagesOnManyWorkersInOrder) {
         EXPECT_EQ(page->bytes, "bytes of p" + std::to_string(taken));
     }
     EXPECT_EQ(fetches.load(), 500);
+}
+
+TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
+    std::atomic<int> fetches{0};
+    const refs::PageReader reader({"HREF"}, false);
+    PageReadAhead ahead(
+        2, 4, [&] { return std::make_unique<NameFetcher>(fetches); }, &reader);
+    ahead.Schedule("page", "x.html", true);
+    ahead.Schedule("sheet", "y.html", false);
+    const auto page = ahead.Take("page");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->eventsRead);
+    ASSERT_EQ(page->events.Count(), 1u);
+    EXPECT_EQ(page->events.Events()[0].value, "x.html");
+    const auto sheet = ahead.Take("sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->eventsRead) << "not an HTML page: the bytes only";
 }
 
 }  // namespace
