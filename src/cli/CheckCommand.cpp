@@ -102,14 +102,14 @@ void WriteResults(std::ostream& out, const common::Program& program, Format form
                   scan::RunOutcome outcome, const ConsoleView& view) {
     switch (format) {
         case Format::Json:
-            out << JsonResults(program, outcome, view.Messages());
+            WriteJson(out, program, outcome, view.Messages());
             break;
         case Format::Html:
             results::WriteHtmlReport(out, program, view.Messages(), scan::OutcomeName(outcome));
             break;
         case Format::Text:
         case Format::Csv:
-            out << results::ReportText(program);
+            results::WriteReportText(out, program);
             break;
     }
 }
@@ -231,7 +231,10 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     }
     std::cout.flush();
     if (outcome != scan::RunOutcome::Finished) PrintStopReason(program, outcome, view, engine);
-    return status;
+    std::cerr.flush();
+    // The process ends here: handing every list back to the allocator entry by entry would
+    // cost more than writing the report.
+    std::_Exit(status);
 }
 
 }  // namespace zentrel::cli

@@ -25,6 +25,7 @@ enum Option {
     kVerbose,
     kTrace,
     kTrustHostKey,
+    kJobs,
     kHelp
 };
 
@@ -73,6 +74,8 @@ const char* CheckHelp() {
            "  --trace FILE          save the host trace to FILE\n"
            "  --trust-host-key FP   trust the SFTP host key with the fingerprint FP (SHA256:...)\n"
            "                        and add it to the known hosts of the data folder\n"
+           "  --jobs N              threads that read pages ahead: 0 one per core (default),\n"
+           "                        1 a single thread; the results are the same\n"
            "  --quiet               print nothing but errors\n"
            "  --verbose             print the run messages on a terminal too\n"
            "  --help                show this help\n"
@@ -86,22 +89,23 @@ const char* CheckHelp() {
 }
 
 CheckOptions ParseCheckOptions(int argc, char** argv) {
-    static const option longOptions[] = {{"profile", required_argument, nullptr, kProfile},
-                                         {"profile-file", required_argument, nullptr, kProfileFile},
-                                         {"set", required_argument, nullptr, kSet},
-                                         {"password-stdin", no_argument, nullptr, kPasswordStdin},
-                                         {"report", required_argument, nullptr, kReport},
-                                         {"format", required_argument, nullptr, kFormat},
-                                         {"list", required_argument, nullptr, kList},
-                                         {"mask", required_argument, nullptr, kMask},
-                                         {"sort", required_argument, nullptr, kSort},
-                                         {"quiet", no_argument, nullptr, kQuiet},
-                                         {"verbose", no_argument, nullptr, kVerbose},
-                                         {"trace", required_argument, nullptr, kTrace},
-                                         {"trust-host-key", required_argument, nullptr,
-                                          kTrustHostKey},
-                                         {"help", no_argument, nullptr, kHelp},
-                                         {nullptr, 0, nullptr, 0}};
+    static const option longOptions[] = {
+        {"profile", required_argument, nullptr, kProfile},
+        {"profile-file", required_argument, nullptr, kProfileFile},
+        {"set", required_argument, nullptr, kSet},
+        {"password-stdin", no_argument, nullptr, kPasswordStdin},
+        {"report", required_argument, nullptr, kReport},
+        {"format", required_argument, nullptr, kFormat},
+        {"list", required_argument, nullptr, kList},
+        {"mask", required_argument, nullptr, kMask},
+        {"sort", required_argument, nullptr, kSort},
+        {"quiet", no_argument, nullptr, kQuiet},
+        {"verbose", no_argument, nullptr, kVerbose},
+        {"trace", required_argument, nullptr, kTrace},
+        {"trust-host-key", required_argument, nullptr, kTrustHostKey},
+        {"jobs", required_argument, nullptr, kJobs},
+        {"help", no_argument, nullptr, kHelp},
+        {nullptr, 0, nullptr, 0}};
     CheckOptions options;
     bool maskGiven = false, sortGiven = false;
     optind = 0;  // full re-initialisation for this argument vector
@@ -143,6 +147,10 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
             case kSort:
                 options.sort = RequireItem("--sort", value, results::kSortItems);
                 sortGiven = true;
+                break;
+            case kJobs:
+                // The same setting as --set JOBS=N, checked the same way.
+                options.sets.emplace_back("JOBS", value);
                 break;
             case kQuiet:
                 options.quiet = true;

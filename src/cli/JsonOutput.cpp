@@ -4,44 +4,20 @@
 #include <utility>
 
 #include "common/Utf8Text.h"
+#include "results/BlockWriter.h"
 
 namespace zentrel::cli {
 
 namespace {
 
-void AppendList(std::string& out, const std::vector<std::string>& entries) {
-    out += '[';
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out += ',';
-        out += JsonString(entries[i]);
-    }
-    out += ']';
-}
-
-/// Beside each invalid reference: why it is invalid where the run knows (a web address's
-/// status or error, a missing anchor), else null.
-void AppendReasons(std::string& out, const common::Program& program) {
-    out += '[';
-    const auto& entries = program.InvalidReferences.Items();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out += ',';
-        const auto reason = program.InvalidReasons.find(entries[i]);
-        out += reason == program.InvalidReasons.end() ? "null" : JsonString(reason->second);
-    }
-    out += ']';
-}
-
-std::string Number(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
-}
-
-}  // namespace
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char ch : common::AsUtf8(text)) {
+/// Appends text as a JSON string literal, quotes included.
+void AppendJsonString(std::string& out, const std::string& text) {
+    // Names are nearly always plain ASCII: only the others are converted first.
+    bool ascii = true;
+    for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    const std::string converted = ascii ? std::string() : common::AsUtf8(text);
+    out += '"';
+    for (const char ch : ascii ? text : converted) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -55,11 +31,52 @@ std::string JsonString(const std::string& text) {
         }
     }
     out += '"';
+}
+
+void WriteList(results::BlockWriter& out, const std::vector<std::string>& entries) {
+    out << '[';
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out.Block() += ',';
+        AppendJsonString(out.Block(), entries[i]);
+        out.Spill();
+    }
+    out << ']';
+}
+
+/// Beside each invalid reference: why it is invalid where the run knows (a web address's
+/// status or error, a missing anchor), else null.
+void WriteReasons(results::BlockWriter& out, const common::Program& program) {
+    out << '[';
+    const auto& entries = program.InvalidReferences.Items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out.Block() += ',';
+        const auto reason = program.InvalidReasons.find(entries[i]);
+        if (reason == program.InvalidReasons.end()) {
+            out.Block() += "null";
+        } else {
+            AppendJsonString(out.Block(), reason->second);
+        }
+        out.Spill();
+    }
+    out << ']';
+}
+
+std::string Number(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
     return out;
 }
 
-std::string JsonResults(const common::Program& program, scan::RunOutcome outcome,
-                        const std::vector<std::string>& messages) {
+void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOutcome outcome,
+               const std::vector<std::string>& messages) {
     const std::pair<const char*, const common::StringList*> lists[] = {
         {"DirectoryList", &program.DirectoryList},
         {"FileList", &program.FileList},
@@ -73,32 +90,30 @@ std::string JsonResults(const common::Program& program, scan::RunOutcome outcome
         {"UnusedList", &program.UnusedList},
         {"DuplicateList", &program.DuplicateList},
     };
-    std::string out = "{\n  \"outcome\": ";
-    out += JsonString(scan::OutcomeName(outcome));
-    out += ",\n  \"messages\": ";
-    AppendList(out, messages);
-    out += ",\n  \"lists\": {";
+    results::BlockWriter out(stream);
+    out << "{\n  \"outcome\": " << JsonString(scan::OutcomeName(outcome));
+    out << ",\n  \"messages\": ";
+    WriteList(out, messages);
+    out << ",\n  \"lists\": {";
     bool first = true;
     for (const auto& [name, list] : lists) {
-        out += first ? "\n    " : ",\n    ";
+        out << (first ? "\n    " : ",\n    ") << JsonString(name) << ": ";
         first = false;
-        out += JsonString(name) + ": ";
-        AppendList(out, list->Items());
+        WriteList(out, list->Items());
         if (list == &program.InvalidReferencesFrom) {
-            out += ",\n    \"InvalidReferencesReason\": ";
-            AppendReasons(out, program);
+            out << ",\n    \"InvalidReferencesReason\": ";
+            WriteReasons(out, program);
         }
     }
-    out += "\n  },\n  \"totals\": {";
+    out << "\n  },\n  \"totals\": {";
     for (const auto& [name, list] : lists) {
-        out += "\n    " + JsonString(name) + ": " + std::to_string(list->Count()) + ",";
+        out << "\n    " << JsonString(name) << ": " << std::to_string(list->Count()) << ",";
     }
     const bool stats = program.profile.GET_STATS != 0 && program.state.HaveStats;
-    out += "\n    \"TotalFileBytes\": " + (stats ? Number(program.state.TotalFileBytes) : "null");
-    out +=
-        ",\n    \"TotalUnusedBytes\": " + (stats ? Number(program.state.TotalUnusedBytes) : "null");
-    out += "\n  }\n}\n";
-    return out;
+    out << "\n    \"TotalFileBytes\": " << (stats ? Number(program.state.TotalFileBytes) : "null");
+    out << ",\n    \"TotalUnusedBytes\": "
+        << (stats ? Number(program.state.TotalUnusedBytes) : "null");
+    out << "\n  }\n}\n";
 }
 
 }  // namespace zentrel::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,11 @@
 
 namespace zentrel::cli {
 
-/// The run as one JSON object: "outcome", "messages", "lists" (keyed by the hidden lists'
-/// names) and "totals". Bytes that are not UTF-8 become the Latin-1 character of that code.
-std::string JsonResults(const common::Program& program, scan::RunOutcome outcome,
-                        const std::vector<std::string>& messages);
+/// Writes the run to out as one JSON object, as it is built: "outcome", "messages", "lists"
+/// (keyed by the hidden lists' names) and "totals". Bytes that are not UTF-8 become the
+/// Latin-1 character of that code.
+void WriteJson(std::ostream& out, const common::Program& program, scan::RunOutcome outcome,
+               const std::vector<std::string>& messages);
 /// text as a JSON string literal, quotes included.
 std::string JsonString(const std::string& text);
 

@@ -1,53 +1,102 @@
 #include "PathIndex.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace zentrel::common {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+
+/// The word with every ASCII lower-case letter among its eight bytes made upper case.
+std::uint64_t UpperWord(std::uint64_t word) {
+    const std::uint64_t low = word & (0x7F * kOnes);
+    const std::uint64_t fromA = low + (0x80 - 'a') * kOnes;      // high bit set where >= 'a'
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * kOnes;  // high bit set where > 'z'
+    const std::uint64_t lower = fromA & ~pastZ & ~word & (0x80 * kOnes);
+    return word & ~(lower >> 2);
+}
+
+/// Eight bytes of text from at, zero-padded past its end.
+std::uint64_t Word(std::string_view text, std::size_t at) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    return word;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ULL;
+    return hash ^ (hash >> 29);
+}
 
 }  // namespace
 
 std::size_t PathKeyRules::operator()(std::string_view text) const {
-    if (!ignoreCase) return std::hash<std::string_view>{}(text);
-    // FNV-1a over the upper-cased bytes.
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(Upper(c));
-        hash *= 1099511628211ULL;
+    std::uint64_t hash = text.size() * 0xC2B2AE3D27D4EB4FULL;
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        const std::uint64_t word = Word(text, at);
+        hash = Mix(hash, ignoreCase ? UpperWord(word) : word);
     }
-    return static_cast<std::size_t>(hash);
+    hash ^= hash >> 32;
+    return static_cast<std::size_t>(hash * 0xFF51AFD7ED558CCDULL);
 }
 
 bool PathKeyRules::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
     if (!ignoreCase) return a == b;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
+    for (std::size_t at = 0; at < a.size(); at += 8) {
+        if (UpperWord(Word(a, at)) != UpperWord(Word(b, at))) return false;
     }
     return true;
 }
 
-void PathIndex::Reset(bool ignoreCase) {
-    const PathKeyRules rules{ignoreCase};
-    m_first = decltype(m_first)(0, rules, rules);
-}
-
 void PathIndex::Build(const StringList& list, bool ignoreCase) {
-    Reset(ignoreCase);
-    m_first.reserve(list.Count());
-    for (std::size_t i = 0; i < list.Count(); ++i) Add(list[i], i);
+    *this = PathIndex(list, ignoreCase);
+    m_slots.resize(std::max<std::size_t>(16, std::bit_ceil(list.Count() * 2)));
+    for (std::size_t i = 0; i < list.Count(); ++i) Add(i);
 }
 
-void PathIndex::Add(const std::string& entry, std::size_t index) {
-    m_first.try_emplace(entry, index);
+void PathIndex::Add(std::size_t index) {
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    const std::string& entry = (*m_list)[index];
+    const auto hash = static_cast<std::uint32_t>(m_rules(entry) >> 32);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_slots[at];
+        if (slot.position == 0) {
+            slot = {static_cast<std::uint32_t>(index + 1), hash};
+            ++m_count;
+            return;
+        }
+        if (slot.hash == hash && m_rules((*m_list)[slot.position - 1], entry)) return;
+    }
 }
 
-long PathIndex::Find(const std::string& text) const {
-    auto it = m_first.find(std::string_view(text));
-    return it == m_first.end() ? -1 : static_cast<long>(it->second);
+long PathIndex::Find(std::string_view text) const {
+    if (m_count == 0) return -1;
+    const auto hash = static_cast<std::uint32_t>(m_rules(text) >> 32);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.position == 0) return -1;
+        if (slot.hash == hash && m_rules((*m_list)[slot.position - 1], text)) {
+            return static_cast<long>(slot.position) - 1;
+        }
+    }
+}
+
+void PathIndex::Grow() {
+    std::vector<Slot> old(std::max<std::size_t>(16, m_slots.size() * 2));
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position == 0) continue;
+        std::size_t at = slot.hash & mask;
+        while (m_slots[at].position != 0) at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
 }
 
 }  // namespace zentrel::common

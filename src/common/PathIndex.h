@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "StringList.h"
 
 namespace zentrel::common {
 
-/// Hash and equality of texts, exact or ASCII case-blind, without building upper-cased copies.
+/// Hash and equality of texts, exact or ASCII case-blind, eight bytes at a time and without
+/// building upper-cased copies.
 struct PathKeyRules {
     using is_transparent = void;
     bool ignoreCase = false;
@@ -18,24 +20,32 @@ struct PathKeyRules {
 };
 
 /// A hash index beside a StringList: finds the first entry equal to a text, compared exactly
-/// or upper-cased on both sides (IGNORECASE), with the result of a walk from the start.
+/// or upper-cased on both sides (IGNORECASE), with the result of a walk from the start. It
+/// keeps positions and hashes only: each path is stored once, in the list, and hashed once.
 class PathIndex {
 public:
-    explicit PathIndex(bool ignoreCase = false) { Reset(ignoreCase); }
+    PathIndex() = default;
+    PathIndex(const StringList& list, bool ignoreCase) : m_list(&list), m_rules{ignoreCase} {}
     /// Indexes every entry of list, replacing what was indexed before.
     void Build(const StringList& list, bool ignoreCase);
-    /// Indexes one more entry at position index (a later equal entry never shadows an earlier one).
-    void Add(const std::string& entry, std::size_t index);
-    void Clear() { m_first.clear(); }
-    bool Contains(const std::string& text) const {
-        return m_first.contains(std::string_view(text));
-    }
+    /// Indexes the list's entry at index (a later equal entry never shadows an earlier one).
+    void Add(std::size_t index);
+    bool Contains(std::string_view text) const { return Find(text) >= 0; }
     /// Position of the first equal entry, or -1.
-    long Find(const std::string& text) const;
+    long Find(std::string_view text) const;
 
 private:
-    void Reset(bool ignoreCase);
-    std::unordered_map<std::string, std::size_t, PathKeyRules, PathKeyRules> m_first;
+    /// One slot of the open-addressed table: position + 1 (0 free) and the entry's hash.
+    struct Slot {
+        std::uint32_t position = 0;
+        std::uint32_t hash = 0;
+    };
+    void Grow();
+
+    const StringList* m_list = nullptr;
+    PathKeyRules m_rules;
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
 };
 
 }  // namespace zentrel::common

@@ -42,6 +42,8 @@ struct ProgramOptions {
     std::int16_t CHECK_FRAGMENTS = 0;
     /// Web addresses asked at once by the URL check (1 to 64).
     std::int16_t URL_PARALLEL = kDefaultUrlParallel;
+    /// Threads that read pages ahead of the crawl: 0 one per core, 1 the serial run.
+    std::int16_t JOBS = 0;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
     /// A PEM file of certificates trusted besides the system's (FTPS).

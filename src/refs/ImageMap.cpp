@@ -1,6 +1,5 @@
 #include "ReferenceExtractor.h"
 #include "ReferencePath.h"
-#include "WorkFile.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
@@ -82,7 +81,7 @@ bool ReferenceExtractor::StartMap(MapReading& map) {
     state.CurTarget = map.directory + map.fileName;
     state.CurDir = map.directory;
     if (m_services.RetrieveFile(false) != 0 || state.AbortFlag) return false;
-    map.text = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
+    map.text = m_services.TakePage();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "ReferenceExtractor.h"
 #include "ReferencePath.h"
-#include "WorkFile.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
@@ -21,8 +20,8 @@ void PostTag(platform::RunServices& services, const char* prefix, std::string_vi
 }  // namespace
 
 void ReferenceExtractor::ParseFile() {
-    // The page is held in memory, so a map file fetched into the work file mid-scan is harmless.
-    const std::string page = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
+    // The page is held here, so a map file fetched while it is filed is harmless.
+    const std::string page = m_services.TakePage();
     ScanPage(page);
 }
 

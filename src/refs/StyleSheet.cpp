@@ -1,7 +1,6 @@
 #include "StyleSheet.h"
 
 #include "ReferenceExtractor.h"
-#include "WorkFile.h"
 
 namespace zentrel::refs {
 
@@ -99,7 +98,7 @@ void StyleSheetTargets(std::string_view css, std::vector<std::string_view>& targ
 }
 
 void ReferenceExtractor::ParseStyleSheet() {
-    const std::string css = ReadWholeFile(m_program.ProgramFile("Zentrel.html"));
+    const std::string css = m_services.TakePage();
     std::vector<std::string_view> targets;
     StyleSheetTargets(css, targets);
     for (const std::string_view target : targets) FileValue(target);

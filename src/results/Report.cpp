@@ -5,7 +5,10 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <sstream>
+#include <string_view>
 
+#include "BlockWriter.h"
 #include "ResultLists.h"
 #include "common/RunError.h"
 #include "common/Version.h"
@@ -18,10 +21,8 @@ using common::StringList;
 
 class ReportBuilder {
 public:
-    void Line(const std::string& text) {
-        m_text += text;
-        m_text += "\r\n";
-    }
+    explicit ReportBuilder(std::ostream& out) : m_out(out) {}
+    void Line(std::string_view text) { m_out << text << "\r\n"; }
     void Entries(const StringList& list) {
         if (list.Empty()) Line("(none)");
         for (const std::string& entry : list.Items()) Line(entry);
@@ -34,7 +35,10 @@ public:
         std::size_t width = 0;
         for (const std::string& entry : from.Items()) width = std::max(width, entry.size());
         for (std::size_t i = 0; i < from.Count(); ++i) {
-            Line(PadColumn(from[i], width) + (i < refs.Count() ? refs[i] : std::string()));
+            m_out << from[i];
+            if (from[i].size() < width) m_out.Fill(width - from[i].size(), ' ');
+            m_out << '\t';
+            Line(i < refs.Count() ? std::string_view(refs[i]) : std::string_view());
         }
     }
     /// An empty line, the title, an empty line.
@@ -43,10 +47,9 @@ public:
         Line(title);
         Line("");
     }
-    std::string Take() { return std::move(m_text); }
 
 private:
-    std::string m_text;
+    BlockWriter m_out;
 };
 
 common::RunError WriteFailure(const std::filesystem::path& path) {
@@ -56,9 +59,9 @@ common::RunError WriteFailure(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::string ReportText(const common::Program& program) {
+void WriteReportText(std::ostream& out, const common::Program& program) {
     const common::ProgramOptions& options = program.options;
-    ReportBuilder report;
+    ReportBuilder report(out);
     report.Line(
         std::string(common::kAppTitle) + " Version " + std::to_string(common::kVersionMajor) + "." +
         std::to_string(common::kVersionMinor) + "." + std::to_string(common::kVersionRevision));
@@ -99,23 +102,20 @@ std::string ReportText(const common::Program& program) {
         std::lock_guard<std::mutex> lock(program.visibleListsMutex);
         for (const std::string& message : program.Message.Items()) report.Line(message);
     }
-    return report.Take();
+}
+
+std::string ReportText(const common::Program& program) {
+    std::ostringstream text;
+    WriteReportText(text, program);
+    return std::move(text).str();
 }
 
 void WriteReport(const common::Program& program, const std::filesystem::path& path) {
-    const std::string text = ReportText(program);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) throw WriteFailure(path);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    WriteReportText(file, program);
     file.close();
     if (!file) throw WriteFailure(path);
-}
-
-std::string PadColumn(const std::string& text, std::size_t width) {
-    std::string padded = text;
-    if (padded.size() < width) padded.append(width - padded.size(), ' ');
-    padded += '\t';
-    return padded;
 }
 
 bool SaveReport(const common::Program& program, const std::string& path,

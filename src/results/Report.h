@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,12 @@
 
 namespace zentrel::results {
 
-/// The whole results report as bytes, CR LF after every line.
+/// Writes the results report to out as it is built, CR LF after every line.
+void WriteReportText(std::ostream& out, const common::Program& program);
+/// The whole results report as bytes.
 std::string ReportText(const common::Program& program);
 /// Creates or overwrites path with the report; common::RunError when it cannot be written.
 void WriteReport(const common::Program& program, const std::filesystem::path& path);
-/// text, spaces up to width characters, then one Tab.
-std::string PadColumn(const std::string& text, std::size_t width);
 
 /// The save flow after the file dialog: writes the report and posts "File " path " Written";
 /// a failure shows "Error: " description (which names the path) and posts nothing. True when written.

@@ -54,7 +54,11 @@ void CheckUnusedFiles(RunContext& context) {
     context.view.InitializeThinking("Checking Unused Files");
     common::PathIndex references;
     references.Build(program.ReferenceList, context.IgnoreCase());
-    for (const std::string& page : context.indexes.unreadPages) references.Add(page, 0);
+    common::PathIndex unread;
+    unread.Build(context.indexes.unreadPages, context.IgnoreCase());
+    const auto referenced = [&](const std::string& file) {
+        return references.Contains(file) || unread.Contains(file);
+    };
     const std::size_t count = program.FileList.Count();
     // A file that links list under several names is used when any of its names is, and is
     // listed once, under the name that stands for it.
@@ -63,14 +67,14 @@ void CheckUnusedFiles(RunContext& context) {
     if (!standsFor.empty()) {
         usedUnderAnotherName.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (standsFor[i] != i && references.Contains(program.FileList[i])) {
+            if (standsFor[i] != i && referenced(program.FileList[i])) {
                 usedUnderAnotherName[standsFor[i]] = true;
             }
         }
     }
     for (std::size_t i = 0; i < count && !context.Stopped(); ++i) {
         context.view.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
-        if (references.Contains(program.FileList[i]) || context.Stopped()) continue;
+        if (referenced(program.FileList[i]) || context.Stopped()) continue;
         if (!standsFor.empty() && (standsFor[i] != i || usedUnderAnotherName[i])) continue;
         program.UnusedList.Append(program.FileList[i]);
         context.messages.CheckListMaximum(program.UnusedList, "Unused File List");

@@ -147,8 +147,8 @@ void DirectoryScan::AddFile(const std::string& path, std::int64_t size) {
     if (m_context.IgnoreCase() && m_context.indexes.files.Contains(path)) {
         m_context.indexes.caseTwins.insert(path);
     }
-    m_context.indexes.files.Add(path, index);
-    m_context.indexes.filesExact.Add(path, index);
+    m_context.indexes.files.Add(index);
+    m_context.indexes.filesExact.Add(index);
     m_context.messages.CheckListMaximum(program.FileList, "File List");
 }
 

@@ -10,7 +10,22 @@
 
 namespace zentrel::scan {
 
+namespace {
+
+/// Pages held or in flight per worker: enough to keep every worker busy while the run's
+/// thread files a page's references.
+constexpr std::size_t kPagesPerWorker = 4;
+
+class LocalPageFetcher : public PageFetcher {
+public:
+    std::string Fetch(const std::string& name) override { return ReadLocalBytes(name); }
+};
+
+}  // namespace
+
 FileRetrieval::FileRetrieval(RunContext& context) : m_context(context) {}
+
+FileRetrieval::~FileRetrieval() = default;
 
 int FileRetrieval::RetrieveFile(bool isStartFile) {
     if (m_context.Stopped()) return 0;
@@ -18,10 +33,11 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     RunMessages& messages = m_context.messages;
     const std::string target = program.state.CurTarget;
     if (!isStartFile && AlreadyFetched(target)) {
-        messages.MessageHandler(true, "Retrieve Skipped For " + target);
+        messages.Detail([&] { return "Retrieve Skipped For " + target; });
         return 2;
     }
     messages.MessageHandler(false, "Retrieving " + target);
+    m_page.reset();
     int answer = 0;
     try {
         std::string source = target;
@@ -33,12 +49,11 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
             }
             source = ListedName(target, index);
         }
-        const std::string workFile = m_context.WorkFile();
         if (program.state.LocalMode) {
-            // The copy rewrites the work file in place; a failed copy removes it.
-            answer = CopyLocalFile(common::ToBackslashes(source), workFile);
+            answer = ReadLocalPage(target, source);
             if (answer != 1) RecordFetched(target);
         } else {
+            const std::string workFile = m_context.WorkFile();
             std::filesystem::remove(workFile);
             m_context.ftp.FtpGetFile(source, workFile);
             if (!isStartFile) RecordFetched(target);
@@ -52,6 +67,56 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     }
     messages.CheckListMaximum(program.GetFileList, "Get File List");
     return answer;
+}
+
+std::string FileRetrieval::TakePage() {
+    // A remote page is read from the work file only when it is scanned.
+    if (!m_page) return ReadLocalBytes(m_context.WorkFile());
+    std::string bytes = std::move(m_page->bytes);
+    m_page.reset();
+    return bytes;
+}
+
+std::unique_ptr<FetchedPage> FileRetrieval::TakeReadPage() {
+    if (!m_page || !m_page->eventsRead) return nullptr;
+    return std::move(m_page);
+}
+
+int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
+    try {
+        std::unique_ptr<FetchedPage> ahead;
+        if (m_readAhead) ahead = m_readAhead->Take(target);
+        if (!ahead) {
+            ahead = std::make_unique<FetchedPage>();
+            ahead->bytes = ReadLocalBytes(source);
+        } else if (ahead->failure) {
+            std::rethrow_exception(ahead->failure);
+        }
+        m_page = std::move(ahead);
+        return 0;
+    } catch (const std::exception& error) {
+        m_context.messages.MessageHandler(false, ErrorMessage(error));
+        m_context.SetStopped();
+        return 1;
+    }
+}
+
+void FileRetrieval::StartReadAhead(const refs::PageReader& reader) {
+    const std::size_t jobs = m_context.Jobs();
+    if (jobs < 2 || !m_context.program.state.LocalMode) return;
+    m_readAhead = std::make_unique<PageReadAhead>(
+        jobs, jobs * kPagesPerWorker, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
+}
+
+void FileRetrieval::StopReadAhead() { m_readAhead.reset(); }
+
+void FileRetrieval::ReadAhead(const std::string& target, bool html) {
+    // The read-ahead reads a name once; a case variant of a page in flight may be read twice,
+    // and is then passed over as the crawl skips it.
+    if (!m_readAhead || AlreadyFetched(target)) return;
+    const long index = m_context.indexes.files.Find(target);
+    if (index < 0) return;
+    m_readAhead->Schedule(target, ListedName(target, index), html);
 }
 
 std::string FileRetrieval::ListedName(const std::string& target, long index) const {
@@ -74,22 +139,9 @@ bool FileRetrieval::AlreadyFetched(const std::string& target) const {
 
 void FileRetrieval::RecordFetched(const std::string& target) {
     common::StringList& fetched = m_context.program.GetFileList;
-    m_context.indexes.fetched.Add(target, fetched.Count());
-    m_context.indexes.fetchedExact.Add(target, fetched.Count());
     fetched.Append(target);
-}
-
-int FileRetrieval::CopyLocalFile(const std::string& source, const std::string& target) {
-    try {
-        CopyLocalBytes(source, target);
-        return 0;
-    } catch (const std::exception& error) {
-        std::error_code ignored;
-        std::filesystem::remove(NativePath(target), ignored);
-        m_context.messages.MessageHandler(false, ErrorMessage(error));
-        m_context.SetStopped();
-        return 1;
-    }
+    m_context.indexes.fetched.Add(fetched.Count() - 1);
+    m_context.indexes.fetchedExact.Add(fetched.Count() - 1);
 }
 
 }  // namespace zentrel::scan

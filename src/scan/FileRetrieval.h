@@ -1,30 +1,53 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "PageReadAhead.h"
 #include "RunContext.h"
 
 namespace zentrel::scan {
 
-/// RetrieveFile and CopyLocalFile: bring the file named by RunState.CurTarget into the work
-/// file, at most once per run and only when the directory scan found it.
+/// RetrieveFile: brings the file named by RunState.CurTarget in, at most once per run and only
+/// when the directory scan found it. Local pages are read into memory; remote ones come through
+/// the work file. Pages that the crawl will reach may be read ahead on worker threads.
 class FileRetrieval {
 public:
     explicit FileRetrieval(RunContext& context);
+    ~FileRetrieval();
 
     /// 0 fetched (or the run was stopped), 1 not obtained, 2 skipped (fetched before).
     int RetrieveFile(bool isStartFile);
-    /// Copies a local file (paths in backslash form): 0 copied, 1 failed (the run stops).
-    int CopyLocalFile(const std::string& source, const std::string& target);
+    /// The bytes of the file that RetrieveFile last answered 0 for; taken once.
+    std::string TakePage();
+    /// That file with the references found in it, when a worker has read them; else nothing
+    /// (and the file stays for TakePage).
+    std::unique_ptr<FetchedPage> TakeReadPage();
+
+    /// Reads pages ahead on JOBS threads for the rest of the run, HTML pages with reader
+    /// (local mode; one job reads nothing ahead).
+    void StartReadAhead(const refs::PageReader& reader);
+    /// Stops reading ahead and drops what was read.
+    void StopReadAhead();
+    /// True while target may be scheduled: reading ahead and room for another page.
+    bool ReadAheadHasRoom() const { return m_readAhead && m_readAhead->HasRoom(); }
+    /// Reads target ahead (an HTML page when html) when RetrieveFile would fetch it now.
+    void ReadAhead(const std::string& target, bool html);
 
 private:
     /// The name to fetch CurTarget under: the listed name of a case variant (IGNORECASE 1).
     std::string ListedName(const std::string& target, long index) const;
-    /// True when CurTarget was fetched before in this run.
+    /// True when target was fetched before in this run.
     bool AlreadyFetched(const std::string& target) const;
     void RecordFetched(const std::string& target);
+    /// Reads a local page (slash form), from the read-ahead when it has it: 0 read, 1 failed
+    /// (the run stops).
+    int ReadLocalPage(const std::string& target, const std::string& source);
 
     RunContext& m_context;
+    /// The file that RetrieveFile last answered 0 for, until it is taken.
+    std::unique_ptr<FetchedPage> m_page;
+    std::unique_ptr<PageReadAhead> m_readAhead;
 };
 
 }  // namespace zentrel::scan

@@ -1,5 +1,6 @@
 #include "HostHandler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "Analysis.h"
@@ -81,7 +82,7 @@ void HostHandler::Prepare() {
     program.DuplicateList.Clear();
     program.FileSizes.Clear();
     m_trace.Clear();
-    m_context.indexes.Reset(m_context.IgnoreCase());
+    m_context.indexes.Reset(program, m_context.IgnoreCase());
     view.DisableControls();
     program.state.AbortFlag.store(false);
     m_context.cues.Start();
@@ -195,17 +196,39 @@ void HostHandler::ScanStartPage() {
     ReportProgress(kScanningPhase);
 }
 
+HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
+    const common::Program& program = m_context.program;
+    if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
+    m_parser.FileSpec(reference);
+    // Stylesheets are scanned too, for the files that only they use.
+    if (common::UpperCase(m_parser.FileExtension()) == "CSS") return CrawlKind::StyleSheet;
+    return CrawlKind::Other;
+}
+
+void HostHandler::ReadAhead(std::size_t position) {
+    const common::StringList& references = m_context.program.ReferenceList;
+    m_readAheadFrom = std::max(m_readAheadFrom, position + 1);
+    while (m_retrieval.ReadAheadHasRoom() && m_readAheadFrom < references.Count()) {
+        const std::string& reference = references[m_readAheadFrom++];
+        const CrawlKind kind = Kind(reference);
+        if (kind != CrawlKind::Other && !IsStartPage(reference)) {
+            m_retrieval.ReadAhead(reference, kind == CrawlKind::Page);
+        }
+    }
+}
+
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
+    m_retrieval.StartReadAhead(m_extractor.Reader());
+    m_readAheadFrom = 0;
+    const ReadAheadStop stop(m_retrieval);
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
+        ReadAhead(i);
         const std::string reference = program.ReferenceList[i];
-        const bool page = common::IsHtmlFile(reference, program.lstCheckHTML);
-        m_parser.FileSpec(reference);
-        // Stylesheets are scanned too, for the files that only they use.
-        const bool styleSheet = !page && common::UpperCase(m_parser.FileExtension()) == "CSS";
-        if (!page && !styleSheet) {
+        const CrawlKind kind = Kind(reference);
+        if (kind == CrawlKind::Other) {
             walk.Keep();
             continue;
         }
@@ -216,10 +239,10 @@ void HostHandler::Crawl() {
         }
         const int answer = m_retrieval.RetrieveFile(false);
         // Answer 2: fetched before in this run, so not a page reached anew.
-        if (page && answer != 2) ++m_progress.pagesReached;
+        if (kind == CrawlKind::Page && answer != 2) ++m_progress.pagesReached;
         if (answer == 0 && !m_context.Stopped()) {
-            if (page) {
-                m_extractor.ParseFile();
+            if (kind == CrawlKind::Page) {
+                ScanPage();
                 ++m_progress.pagesScanned;
             } else {
                 m_extractor.ParseStyleSheet();
@@ -230,10 +253,10 @@ void HostHandler::Crawl() {
             const std::string& target = program.state.CurTarget;
             // A listed page that could not be read is linked all the same: not unused.
             if (m_context.indexes.files.Contains(target))
-                m_context.indexes.unreadPages.push_back(target);
+                m_context.indexes.unreadPages.Append(target);
             program.InvalidReferences.Append(target);
             program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
-            m_context.messages.MessageHandler(true, "Added Invalid Reference(1) " + target);
+            m_context.messages.Detail([&] { return "Added Invalid Reference(1) " + target; });
             m_context.messages.CheckListMaximum(program.InvalidReferences,
                                                 "Invalid Reference List");
             m_context.messages.CheckListMaximum(program.InvalidReferencesFrom,
@@ -254,6 +277,15 @@ bool HostHandler::IsStartPage(const std::string& reference) const {
     // A listed twin in another case (Index.html beside index.html) is a page of its own.
     return common::PathKeyRules{true}(reference, start) &&
            !m_context.indexes.filesExact.Contains(reference);
+}
+
+void HostHandler::ScanPage() {
+    // Owned here while its references are filed: a map file fetched meanwhile is another page.
+    if (const std::unique_ptr<FetchedPage> page = m_retrieval.TakeReadPage()) {
+        m_extractor.FilePageEvents(page->events);
+    } else {
+        m_extractor.ParseFile();
+    }
 }
 
 RunOutcome HostHandler::End() {

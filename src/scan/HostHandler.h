@@ -31,6 +31,19 @@ private:
     void ScanDirectories();
     void ScanStartPage();
     void Crawl();
+
+    enum class CrawlKind { Page, StyleSheet, Other };
+    /// What the crawl does with an entry of ReferenceList: scan a page or a stylesheet, or pass.
+    CrawlKind Kind(const std::string& reference);
+    /// Files the references of the page just retrieved, as read on a worker or read now.
+    void ScanPage();
+    /// Schedules the pages after position that the crawl will fetch, while there is room.
+    void ReadAhead(std::size_t position);
+    /// Ends the reading ahead however the crawl ends.
+    struct ReadAheadStop {
+        FileRetrieval& retrieval;
+        ~ReadAheadStop() { retrieval.StopReadAhead(); }
+    };
     RunOutcome End();
     RunOutcome Fail(const Failure& failure);
     void ReturnToIdle();
@@ -53,6 +66,8 @@ private:
     /// Slashes of the start directory: depths count from there.
     int m_startSlashes = 0;
     platform::RunProgress m_progress;
+    /// The next ReferenceList entry that the reading ahead looks at.
+    std::size_t m_readAheadFrom = 0;
 };
 
 }  // namespace zentrel::scan

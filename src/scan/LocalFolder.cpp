@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
-#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,7 +32,6 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     explicit operator bool() const { return m_fd >= 0; }
     int Get() const { return m_fd; }
-    int Release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -126,36 +124,28 @@ std::optional<FileIdentity> FolderIdentity(const std::string& folder) {
     return IdentityOf(info);
 }
 
-void CopyLocalBytes(const std::string& source, const std::string& target) {
-    const fs::path from = NativePath(source);
-    const FileDescriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in) FailErrno(from.native());
-    // Rewritten in place and cut to length: on ext4 a file truncated to zero or created anew
-    // for every page costs more than the page's bytes.
-    FileDescriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (!out) FailErrno(target);
-    constexpr std::size_t kBlock = 64 * 1024;
-    const auto block = std::make_unique_for_overwrite<char[]>(kBlock);
-    off_t length = 0;
-    for (;;) {
-        const ssize_t got = ::read(in.Get(), block.get(), kBlock);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) FailErrno(from.native());
-        if (got == 0) break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put =
-                ::write(out.Get(), block.get() + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) FailErrno(target);
-            done += put;
-        }
-        length += got;
+std::string ReadLocalBytes(const std::string& file) {
+    const fs::path native = NativePath(file);
+    const FileDescriptor in(::open(native.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in) FailErrno(native.native());
+    // Sized from the file up front, so a page is one read into one allocation.
+    struct stat info {};
+    std::size_t expected = 0;
+    if (::fstat(in.Get(), &info) == 0 && info.st_size > 0) {
+        expected = static_cast<std::size_t>(info.st_size);
     }
-    // Cutting a file that already has the length still costs a journalled inode update.
-    struct stat written {};
-    if (::fstat(out.Get(), &written) != 0) FailErrno(target);
-    if (written.st_size != length && ::ftruncate(out.Get(), length) != 0) FailErrno(target);
-    if (::close(out.Release()) != 0) FailErrno(target);
+    std::string bytes(expected + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(in.Get(), bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) FailErrno(native.native());
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    bytes.resize(length);
+    return bytes;
 }
 
 }  // namespace zentrel::scan

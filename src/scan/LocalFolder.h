@@ -50,7 +50,7 @@ LocalListing ListLocalFolder(const std::string& folder);
 /// The identity of a folder, links followed; nullopt when it cannot be looked up.
 std::optional<FileIdentity> FolderIdentity(const std::string& folder);
 
-/// Copies source to target byte for byte; RunError when either cannot be opened or copied.
-void CopyLocalBytes(const std::string& source, const std::string& target);
+/// The whole content of a file as bytes; RunError when it cannot be opened or read.
+std::string ReadLocalBytes(const std::string& file);
 
 }  // namespace zentrel::scan

@@ -1,16 +1,19 @@
 #include "RunContext.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "RunMessages.h"
 
 namespace zentrel::scan {
 
-void ListIndexes::Reset(bool ignoreCase) {
-    files = common::PathIndex(ignoreCase);
-    filesExact = common::PathIndex(false);
-    fetched = common::PathIndex(ignoreCase);
-    fetchedExact = common::PathIndex(false);
+void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
+    files = common::PathIndex(program.FileList, ignoreCase);
+    filesExact = common::PathIndex(program.FileList, false);
+    fetched = common::PathIndex(program.GetFileList, ignoreCase);
+    fetchedExact = common::PathIndex(program.GetFileList, false);
     caseTwins.clear();
-    unreadPages.clear();
+    unreadPages.Clear();
     links.Clear();
 }
 
@@ -20,6 +23,11 @@ bool RunContext::StopIfHostLost() {
                             "Lost the connection to " + program.profile.HOST_NAME + " - Aborting");
     SetStopped();
     return true;
+}
+
+std::size_t RunContext::Jobs() const {
+    if (program.options.JOBS > 0) return static_cast<std::size_t>(program.options.JOBS);
+    return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace zentrel::scan

@@ -19,8 +19,6 @@ class RunMessages;
 
 /// Hash indexes kept beside the lists that a run searches, so each search is a lookup.
 struct ListIndexes {
-    ListIndexes() : files(false), filesExact(false), fetched(false), fetchedExact(false) {}
-
     /// FileList, compared as IGNORECASE says.
     common::PathIndex files;
     /// FileList, compared exactly (case variants, size entries).
@@ -35,12 +33,14 @@ struct ListIndexes {
         0, common::PathKeyRules{true}, common::PathKeyRules{true}};
 
     /// Pages that are listed and linked but could not be fetched: invalid, yet not unused.
-    std::vector<std::string> unreadPages;
+    common::StringList unreadPages;
     /// Symbolic links met by a local listing.
     LocalLinks links;
 
-    /// Empties every index for a new run.
-    void Reset(bool ignoreCase);
+    /// Empty indexes over the program's lists.
+    explicit ListIndexes(const common::Program& program) { Reset(program, false); }
+    /// Empties every index for a new run over the program's lists.
+    void Reset(const common::Program& program, bool ignoreCase);
 };
 
 /// What the pieces of one run share: the program, the outside world and the indexes.
@@ -60,6 +60,8 @@ struct RunContext {
     /// host closed it, or a reply timed out), posts that the connection is lost and stops the
     /// run, since every later request would fail as well. True when it did.
     bool StopIfHostLost();
+    /// Threads for reading ahead: JOBS, or one per core when it is 0.
+    std::size_t Jobs() const;
     /// The work file Zentrel.html in the data folder.
     std::string WorkFile() const { return program.ProgramFile("Zentrel.html").string(); }
 };

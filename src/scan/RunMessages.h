@@ -20,6 +20,13 @@ public:
     RunMessages(common::Program& program, platform::RunView& view, HostTrace& trace);
 
     void MessageHandler(bool debugMode, const std::string& messageText) override;
+    /// True when detail messages are written (DEBUG 1).
+    bool DetailsWritten() const { return m_program.options.DEBUG == 1; }
+    /// A detail message whose text is built only when it is written.
+    template <typename BuildText>
+    void Detail(BuildText build) {
+        if (DetailsWritten()) MessageHandler(true, build());
+    }
     /// A normal message from a thread other than the run's (Stop): reads only the run's mode
     /// as last chosen, never the RunState that the run is writing.
     void PostFromOtherThread(const std::string& messageText);

@@ -16,7 +16,7 @@ struct ScanEngine::Impl {
         : trace(program, view, ftp),
           messages(program, view, trace),
           cues(program, sound),
-          context{program, view, ftp, http, messages, cues, {}},
+          context{program, view, ftp, http, messages, cues, ListIndexes(program)},
           directories(context),
           retrieval(context) {}
 
@@ -76,6 +76,7 @@ int ScanEngine::RetrieveFile(bool isStartFile) {
 }
 
 void ScanEngine::GetDirectory() { m_impl->directories.GetDirectory(); }
+std::string ScanEngine::TakePage() { return m_impl->retrieval.TakePage(); }
 
 void ScanEngine::Trace(std::string msg) { m_impl->trace.Trace(std::move(msg)); }
 

@@ -48,6 +48,7 @@ public:
     int RetrieveFile(bool isStartFile) override;
     /// Lists RunState.CurDir into DirectoryList, FileList and FileSizes.
     void GetDirectory();
+    std::string TakePage() override;
 
     /// Appends msg to the host trace (PASS lines masked, split at CR LF).
     void Trace(std::string msg);

@@ -70,6 +70,7 @@ constexpr char kListMaximum[] = "LIST_MAXIMUM";
 constexpr char kTransferMaximum[] = "TRANSFER_MAXIMUM";
 constexpr char kCheckFragments[] = "CHECK_FRAGMENTS";
 constexpr char kUrlParallel[] = "URL_PARALLEL";
+constexpr char kJobs[] = "JOBS";
 constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
@@ -85,6 +86,7 @@ const std::vector<TrailingSetting>& TrailingSettings() {
         Number<&ProgramOptions::CHECK_FRAGMENTS, kCheckFragments, kInt16Low, kInt16High, 0>(),
         Number<&ProgramOptions::URL_PARALLEL, kUrlParallel, 1, common::kMaximumUrlParallel,
                common::kDefaultUrlParallel>(),
+        Number<&ProgramOptions::JOBS, kJobs, 0, kInt16High, 0>(),
         Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
         Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),

@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "common/RunError.h"
 #include "refs/PathParser.h"
 
 namespace zentrel::refs::test {
@@ -27,6 +29,12 @@ int RecordingServices::RetrieveFile(bool) {
     m_fetched.insert(state.CurTarget);
     retrievals.push_back(state.CurTarget);
     return 0;
+}
+
+std::string RecordingServices::TakePage() {
+    std::ifstream in(m_program.ProgramFile("Zentrel.html"), std::ios::binary);
+    if (!in) throw common::RunError(common::errors::kFileNotFound, "File not found");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> RecordingServices::Messages(bool detail) const {

@@ -22,6 +22,8 @@ public:
     void MessageHandler(bool debugMode, const std::string& messageText) override;
     void ReportListMaximum(const std::string& name) override;
     int RetrieveFile(bool isStartFile) override;
+    /// The work file's bytes, as the tests wrote or retrieved them.
+    std::string TakePage() override;
 
     /// Texts of the detail (true) or normal (false) messages, in order.
     std::vector<std::string> Messages(bool detail) const;

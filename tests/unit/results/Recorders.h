@@ -29,6 +29,7 @@ public:
     }
     void ReportListMaximum(const std::string& name) override { listMaximum.push_back(name); }
     int RetrieveFile(bool) override { return 1; }
+    std::string TakePage() override { return {}; }
     std::vector<std::string> messages;
     std::vector<std::string> listMaximum;
 };

@@ -122,13 +122,6 @@ TEST_F(ReportTest, EachPairSectionHasItsOwnWidth) {
               "\r\nInvalid References Listing\r\n\r\nxyz\ti1\r\nabc\ti2\r\n");
 }
 
-TEST(PadColumn, PadsToWidthThenTab) {
-    EXPECT_EQ(results::PadColumn("ab", 4), "ab  \t");
-    EXPECT_EQ(results::PadColumn("abcd", 4), "abcd\t");
-    EXPECT_EQ(results::PadColumn("abcdef", 4), "abcdef\t");
-    EXPECT_EQ(results::PadColumn("", 0), "\t");
-}
-
 /// Keeps the notices a save shows.
 class KeptNotices : public platform::UserNotice {
 public:

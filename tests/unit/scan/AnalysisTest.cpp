@@ -21,6 +21,7 @@ protected:
         program.dataFolder = data.Path();
         program.options.DEBUG = 1;
         program.options.LOG_FILE = 1;
+        context.indexes.Reset(program, program.options.IGNORECASE == 1);
     }
 
     void Fill(common::StringList& list, common::StringList& from, const Strings& entries,
@@ -29,10 +30,10 @@ protected:
         for (const auto& f : froms) from.Append(f);
     }
     void AddFile(const std::string& path, const std::string& digits) {
-        context.indexes.files.Add(path, program.FileList.Count());
-        context.indexes.filesExact.Add(path, program.FileList.Count());
         program.FileList.Append(path);
         program.FileSizes.Append(path + digits);
+        context.indexes.files.Add(program.FileList.Count() - 1);
+        context.indexes.filesExact.Add(program.FileList.Count() - 1);
     }
     std::string Log() const { return ReadBytes(data.Path() / "Zentrel.log"); }
 
@@ -45,7 +46,7 @@ protected:
     HostTrace trace{program, view, ftp};
     RunMessages messages{program, view, trace};
     Cues cues{program, sound};
-    RunContext context{program, view, ftp, http, messages, cues, {}};
+    RunContext context{program, view, ftp, http, messages, cues, ListIndexes(program)};
 };
 
 TEST_F(AnalysisTest, MissingTargetBecomesInvalidAndStaysAReference) {
@@ -69,7 +70,7 @@ class IgnoreCaseTest : public AnalysisTest, public ::testing::WithParamInterface
 
 TEST_P(IgnoreCaseTest, ReferencesAndFilesCompareAsTheSettingSays) {
     program.options.IGNORECASE = GetParam().ignoreCase;
-    context.indexes.Reset(GetParam().ignoreCase == 1);
+    context.indexes.Reset(program, GetParam().ignoreCase == 1);
     AddFile("/www/index.html", "000000010");
     program.AppendReference("/www/Index.html", "(base file)");
     CheckReferences(context);

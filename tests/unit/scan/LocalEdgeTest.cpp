@@ -149,10 +149,12 @@ TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
     EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "carcrsh.WAV", "moo.WAV"}));
 }
 
-TEST_F(LocalEdgeTest, PageThatCannotBeCopiedStopsTheRun) {
+TEST_F(LocalEdgeTest, PageRemovedBeforeItIsReadStopsTheRun) {
     Page("index.html", "<a href=\"a.html\"><a href=\"b.html\">");
     Page("a.html", "");
     Page("b.html", "");
+    // Read at its turn: threads reading ahead would have read it before it went.
+    h.program.options.JOBS = 1;
     h.view.onMessage = [&](const std::string& text) {
         if (text == "Retrieving " + Site() + "a.html") {
             std::filesystem::remove(site.Path() / "site" / "a.html");
@@ -184,7 +186,7 @@ TEST_F(LocalEdgeTest, NamesThatAreNotUtf8) {
     EXPECT_TRUE(h.program.InvalidReferences.Empty());
 }
 
-TEST_F(LocalEdgeTest, BinaryAndHugePagesAreCopiedWholeAndScanned) {
+TEST_F(LocalEdgeTest, BinaryAndHugePagesAreReadWholeAndScanned) {
     std::string binary;
     for (int i = 0; i < 2500; ++i) binary += static_cast<char>((i * 37) % 256);
     std::string huge(6 * 1024 * 1024, 'x');
@@ -194,9 +196,9 @@ TEST_F(LocalEdgeTest, BinaryAndHugePagesAreCopiedWholeAndScanned) {
     Page("huge.html", huge);
     Page("end.gif", "");
     ASSERT_EQ(Run(), RunOutcome::Finished);
-    // The work file holds the last page fetched, byte for byte, after a longer one.
-    EXPECT_EQ(ReadBytes(h.data.Path() / "Zentrel.html"), binary);
     EXPECT_EQ(Rel(h.program.ReferenceList).back(), "end.gif");
+    EXPECT_FALSE(std::filesystem::exists(h.data.Path() / "Zentrel.html"))
+        << "a local run reads pages where they are";
 }
 
 TEST_F(LocalEdgeTest, LinkedFolderLoopsAreNotFollowed) {
@@ -216,13 +218,17 @@ TEST_F(LocalEdgeTest, StartPageMissingFromTheFolder) {
     EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
 }
 
-TEST_F(LocalEdgeTest, WorkFileThatCannotBeWrittenStopsTheRun) {
-    Page("index.html", "x");
-    h.program.dataFolder = h.data.Path() / "gone";
-    ASSERT_EQ(Run(), RunOutcome::Aborted);
-    EXPECT_TRUE(Posted("Error No such file or directory (" +
-                       (h.data.Path() / "gone" / "Zentrel.html").string() + ")"));
-    EXPECT_TRUE(Posted("Unable to read start file"));
+TEST_F(LocalEdgeTest, PageThatCannotBeReadStopsTheRun) {
+    Page("index.html", "<a href=\"gone.html\">");
+    // Listed as a regular file, yet every read of it fails.
+    const std::filesystem::path gone = site.Path() / "site" / "gone.html";
+    std::filesystem::create_symlink("/proc/self/mem", gone);
+    for (const char* jobs : {"1", "4"}) {
+        h.program.options.JOBS = static_cast<std::int16_t>(std::stoi(jobs));
+        ASSERT_EQ(Run(), RunOutcome::Aborted) << jobs;
+        EXPECT_TRUE(Posted("Error Input/output error (" + gone.string() + ")")) << jobs;
+        EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+    }
 }
 
 TEST_F(LocalEdgeTest, StartFolderMissing) {

@@ -353,6 +353,29 @@ TEST_F(ConfigurationTest, AnchorAndParallelSettingsAreStoredOnlyWhenChanged) {
     EXPECT_EQ(ReadFile(IniPath()), CrLfLines(kDefaultLines));
 }
 
+TEST_F(ConfigurationTest, JobsAreStoredOnlyWhenSetAfterTheOtherLimits) {
+    program.options.LIST_MAXIMUM = 40000;
+    program.options.JOBS = 3;
+    SaveConfigurations(program, sink);
+    std::vector<std::string> lines = kDefaultLines;
+    lines.push_back("#LIST_MAXIMUM=40000");
+    lines.push_back("#JOBS=3");
+    EXPECT_EQ(ReadFile(IniPath()), CrLfLines(lines));
+
+    common::Program next;
+    next.dataFolder = folder.Path();
+    SetDefaults(next);
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.JOBS, 3);
+    EXPECT_EQ(next.options.LIST_MAXIMUM, 40000);
+
+    WriteFile(IniPath(), CrLfLines(kDefaultLines));
+    ReadConfigurations(next, sink, notice);
+    EXPECT_EQ(next.options.JOBS, 3) << "a file without the record keeps what memory holds";
+    SetDefaults(next);
+    EXPECT_EQ(next.options.JOBS, 0) << "one thread per core by default";
+}
+
 TEST_F(ConfigurationTest, FailedWriteKeepsThePreviousFileAndPostsTheError) {
     SaveConfigurations(program, sink);
     const std::string before = ReadFile(IniPath());

@@ -1,0 +1,94 @@
+#include "PageReadAhead.h"
+
+#include <utility>
+
+namespace zentrel::scan {
+
+PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher,
+                             const refs::PageReader* reader)
+    : m_window(window), m_reader(reader) {
+    m_workers.reserve(workers);
+    for (std::size_t i = 0; i < workers; ++i) {
+        m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
+    }
+}
+
+PageReadAhead::~PageReadAhead() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_closing = true;
+    }
+    m_workAvailable.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+}
+
+void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html) {
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->name = name;
+    job->html = html;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_byKey.emplace(key, job).second) return;
+        m_order.push_back(job);
+        m_waiting.push_back(std::move(job));
+    }
+    m_workAvailable.notify_one();
+}
+
+std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
+    std::unique_lock lock(m_mutex);
+    const auto found = m_byKey.find(key);
+    if (found == m_byKey.end()) return nullptr;
+    const std::shared_ptr<Job> job = found->second;
+    // Jobs before it were passed over by the crawl; a worker still busy with one just finishes
+    // it into a job that nobody reads.
+    while (m_order.front() != job) {
+        m_order.front()->dropped = true;
+        m_byKey.erase(m_order.front()->key);
+        m_order.pop_front();
+    }
+    m_jobDone.wait(lock, [&] { return job->done; });
+    m_order.pop_front();
+    m_byKey.erase(found);
+    return std::move(job->page);
+}
+
+void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
+    std::unique_ptr<PageFetcher> fetcher;
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_workAvailable.wait(lock, [&] { return m_closing || !m_waiting.empty(); });
+            if (m_closing) return;
+            job = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            if (job->dropped) continue;
+        }
+        auto page = std::make_unique<FetchedPage>();
+        try {
+            if (!fetcher) fetcher = makeFetcher();
+            page->bytes = fetcher->Fetch(job->name);
+        } catch (...) {
+            page->failure = std::current_exception();
+        }
+        if (job->html && m_reader != nullptr && !page->failure) {
+            // A reading that fails is left to the run's thread, which fails as it would alone.
+            try {
+                m_reader->Read(page->bytes, page->events);
+                page->eventsRead = true;
+            } catch (...) {
+                page->events.Clear();
+            }
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            job->page = std::move(page);
+            job->done = true;
+        }
+        m_jobDone.notify_all();
+    }
+}
+
+}  // namespace zentrel::scan

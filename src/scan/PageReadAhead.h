@@ -1,0 +1,89 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "refs/PageEvent.h"
+#include "refs/PageReader.h"
+
+namespace zentrel::scan {
+
+/// Fetches pages for one worker of the read-ahead; each worker owns one and uses it alone (a
+/// local reader, or an FTP connection of its own).
+class PageFetcher {
+public:
+    virtual ~PageFetcher() = default;
+    /// The bytes of the file that the crawl knows as name; throws when it cannot be had.
+    virtual std::string Fetch(const std::string& name) = 0;
+};
+
+/// What a worker brought for one page: its bytes and, for an HTML page, the references that
+/// the page reader found in them; or the failure that the run's thread handles as if it had
+/// fetched the page itself. Held in one place, as the events point into the bytes.
+struct FetchedPage {
+    std::string bytes;
+    refs::PageEvents events;
+    bool eventsRead = false;
+    std::exception_ptr failure;
+};
+
+/// Fetches pages that the crawl will reach, on worker threads, ahead of the crawl position.
+/// Only the run's thread calls it: it schedules pages in crawl order and takes them back in
+/// the same order, so whatever it decides still happens in the order of a serial run.
+class PageReadAhead {
+public:
+    using FetcherFactory = std::function<std::unique_ptr<PageFetcher>()>;
+
+    /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
+    /// window pages are held or in flight at once. With a reader, HTML pages are read for
+    /// their references on the worker too (the reader must outlive the read-ahead).
+    PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher,
+                  const refs::PageReader* reader = nullptr);
+    ~PageReadAhead();
+    PageReadAhead(const PageReadAhead&) = delete;
+    PageReadAhead& operator=(const PageReadAhead&) = delete;
+
+    /// True while another page may be scheduled.
+    bool HasRoom() const { return m_order.size() < m_window; }
+    /// Asks for the page known to the crawl as key, fetched under name; an HTML page is also
+    /// read for its references.
+    void Schedule(const std::string& key, const std::string& name, bool html);
+    /// The page scheduled as key, once fetched (waits for it); pages scheduled before it are
+    /// dropped, the crawl having passed them. Nothing when key was not scheduled.
+    std::unique_ptr<FetchedPage> Take(const std::string& key);
+
+private:
+    struct Job {
+        std::string key;
+        std::string name;
+        bool html = false;
+        std::unique_ptr<FetchedPage> page;
+        bool done = false;
+        bool dropped = false;
+    };
+
+    void Work(const FetcherFactory& makeFetcher);
+
+    const std::size_t m_window;
+    const refs::PageReader* const m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_workAvailable;
+    std::condition_variable m_jobDone;
+    /// Scheduled jobs in crawl order, and the ones no worker has started yet.
+    std::deque<std::shared_ptr<Job>> m_order;
+    std::deque<std::shared_ptr<Job>> m_waiting;
+    std::unordered_map<std::string, std::shared_ptr<Job>> m_byKey;
+    bool m_closing = false;
+    std::vector<std::thread> m_workers;
+};
+
+}  // namespace zentrel::scan

@@ -1,0 +1,90 @@
+#include "scan/PageReadAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace zentrel::scan::testing {
+namespace {
+
+/// Answers a page's name as its bytes (a link to it for names ending in .html), fails for names
+/// starting with "bad", and counts fetches.
+class NameFetcher : public PageFetcher {
+public:
+    explicit NameFetcher(std::atomic<int>& fetches) : m_fetches(fetches) {}
+    std::string Fetch(const std::string& name) override {
+        ++m_fetches;
+        if (name.starts_with("bad")) throw std::runtime_error("cannot read " + name);
+        if (name.ends_with(".html")) return "<a href=\"" + name + "\">";
+        return "bytes of " + name;
+    }
+
+private:
+    std::atomic<int>& m_fetches;
+};
+
+TEST(PageReadAheadTest, PagesComeBackByKeyAndPassedOnesAreDropped) {
+    std::atomic<int> fetches{0};
+    PageReadAhead ahead(3, 4, [&] { return std::make_unique<NameFetcher>(fetches); });
+    ahead.Schedule("a", "A", false);
+    ahead.Schedule("b", "bad-B", false);
+    ahead.Schedule("c", "C", false);
+    ahead.Schedule("c", "again", false);  // a key is read once
+    ahead.Schedule("d", "D", false);
+    EXPECT_FALSE(ahead.HasRoom());
+    EXPECT_FALSE(ahead.Take("x")) << "never scheduled: the caller reads it itself";
+
+    const auto a = ahead.Take("a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->bytes, "bytes of A");
+    EXPECT_TRUE(ahead.HasRoom());
+
+    const auto b = ahead.Take("b");
+    ASSERT_TRUE(b);
+    ASSERT_TRUE(b->failure);
+    EXPECT_THROW(std::rethrow_exception(b->failure), std::runtime_error);
+
+    // Taking d passes over c, which is gone afterwards.
+    const auto d = ahead.Take("d");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->bytes, "bytes of D");
+    EXPECT_FALSE(ahead.Take("c"));
+    EXPECT_LE(fetches.load(), 4);
+}
+
+TEST(PageReadAheadTest, ManyPagesOnManyWorkersInOrder) {
+    std::atomic<int> fetches{0};
+    PageReadAhead ahead(8, 16, [&] { return std::make_unique<NameFetcher>(fetches); });
+    int next = 0;
+    for (int taken = 0; taken < 500; ++taken) {
+        while (ahead.HasRoom() && next < 500) {
+            ahead.Schedule(std::to_string(next), "p" + std::to_string(next), false);
+            ++next;
+        }
+        const auto page = ahead.Take(std::to_string(taken));
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->bytes, "bytes of p" + std::to_string(taken));
+    }
+    EXPECT_EQ(fetches.load(), 500);
+}
+
+TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
+    std::atomic<int> fetches{0};
+    const refs::PageReader reader({"HREF"}, false);
+    PageReadAhead ahead(
+        2, 4, [&] { return std::make_unique<NameFetcher>(fetches); }, &reader);
+    ahead.Schedule("page", "x.html", true);
+    ahead.Schedule("sheet", "y.html", false);
+    const auto page = ahead.Take("page");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->eventsRead);
+    ASSERT_EQ(page->events.Count(), 1u);
+    EXPECT_EQ(page->events.Events()[0].value, "x.html");
+    const auto sheet = ahead.Take("sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->eventsRead) << "not an HTML page: the bytes only";
+}
+
+}  // namespace
+}  // namespace zentrel::scan::testing
