@@ -95,14 +95,15 @@ TEST(SettingKeysTest, EachKeySetsItsOwnField) {
 TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
     const std::vector<std::string> keys = SettingKeys();
     const std::vector<std::string> expected = {
-        "HOST_NAME",       "USER_NAME",       "START_PATH",  "ACCOUNT_NAME",     "GET_STATS",
-        "CHECK_DUPES",     "IGNORE_TOPICS",   "IGNORE_CGI",  "CHECK_URL",        "IGNORE_VALUE",
-        "MAX_LEVELS",      "START_COL",       "END_COL",     "HOST_PORT",        "DISABLE_PASV",
-        "UPPER_LEVELS",    "ROOT_LEVEL",      "HOST_ALIAS",  "SAVE_DIRECTORY",   "SAVE_FILE",
-        "SAVE_MESSAGES",   "SAVE_REFERENCES", "SAVE_UNUSED", "SAVE_INVALID",     "SAVE_IGNORED",
-        "SAVE_DUPLICATE",  "TRACE_WINDOW",    "SOUND",       "CHECK_VERSION",    "LOG_FILE",
-        "DEBUG",           "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM",     "TRANSFER_MAXIMUM",
-        "CHECK_FRAGMENTS", "URL_PARALLEL",    "TLS_CA_FILE", "TLS_FINGERPRINTS", "SSH_KEY_FILE"};
+        "HOST_NAME",       "USER_NAME",       "START_PATH",  "ACCOUNT_NAME",   "GET_STATS",
+        "CHECK_DUPES",     "IGNORE_TOPICS",   "IGNORE_CGI",  "CHECK_URL",      "IGNORE_VALUE",
+        "MAX_LEVELS",      "START_COL",       "END_COL",     "HOST_PORT",      "DISABLE_PASV",
+        "UPPER_LEVELS",    "ROOT_LEVEL",      "HOST_ALIAS",  "SAVE_DIRECTORY", "SAVE_FILE",
+        "SAVE_MESSAGES",   "SAVE_REFERENCES", "SAVE_UNUSED", "SAVE_INVALID",   "SAVE_IGNORED",
+        "SAVE_DUPLICATE",  "TRACE_WINDOW",    "SOUND",       "CHECK_VERSION",  "LOG_FILE",
+        "DEBUG",           "FILEMASKS",       "IGNORECASE",  "LIST_MAXIMUM",   "TRANSFER_MAXIMUM",
+        "CHECK_FRAGMENTS", "URL_PARALLEL",    "JOBS",        "TLS_CA_FILE",    "TLS_FINGERPRINTS",
+        "SSH_KEY_FILE"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
