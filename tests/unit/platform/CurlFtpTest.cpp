@@ -319,6 +319,13 @@ struct StallCase {
 
 void PrintTo(const StallCase& c, std::ostream* os) { *os << c.mode << " " << c.operation; }
 
+// The operation a stall case names: connect, list or get (into target).
+void RunOperation(CurlFtp& ftp, const std::string& operation, const std::filesystem::path& target) {
+    if (operation == "connect") ftp.FtpConnect();
+    if (operation == "list") ftp.FtpList("/www/");
+    if (operation == "get") ftp.FtpGetFile("/www/big.bin", target.string());
+}
+
 class CurlFtpStallTest : public CurlFtpTest, public ::testing::WithParamInterface<StallCase> {};
 
 TEST_P(CurlFtpStallTest, FailsWithinTheLimits) {
@@ -332,13 +339,7 @@ TEST_P(CurlFtpStallTest, FailsWithinTheLimits) {
     if (operation != "connect") ftp->FtpConnect();
     server->Stall(GetParam().mode);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_NE(ErrorNumber([&] {
-                  if (operation == "connect") ftp->FtpConnect();
-                  if (operation == "list") ftp->FtpList("/www/");
-                  if (operation == "get")
-                      ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string());
-              }),
-              0);
+    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation, m_local.Path() / "w"); }), 0);
     // Generous bound: the point is that the call returns instead of hanging.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
@@ -412,13 +413,7 @@ TEST_P(CurlFtpStopTest, StopEndsTheCallWithinASecond) {
         stop.store(true);
     });
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_NE(ErrorNumber([&] {
-                  if (operation == "connect") ftp->FtpConnect();
-                  if (operation == "list") ftp->FtpList("/www/");
-                  if (operation == "get")
-                      ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string());
-              }),
-              0);
+    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation, m_local.Path() / "w"); }), 0);
     const auto took = std::chrono::steady_clock::now() - started;
     stopper.join();
     EXPECT_LT(took, std::chrono::milliseconds(1300));
