@@ -222,7 +222,7 @@ void HostHandler::Crawl() {
     ReferenceWalk walk(program);
     m_retrieval.StartReadAhead(m_extractor.Reader());
     m_readAheadFrom = 0;
-    const ReadAheadStop stop(m_retrieval);
+    const ReadAheadStop stop{m_retrieval};
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
         ReadAhead(i);

@@ -104,18 +104,23 @@ void SetDefaults(common::Program& program) {
     profile.ROOT_LEVEL = 0;
 }
 
+bool ReadSettingsText(common::Program& program, std::string text) {
+    RecordReader reader(std::move(text));
+    if (!common::StartsWith(reader.ReadLine(), kVersionKey)) return false;
+    ReadRecords(program, reader);
+    return true;
+}
+
 void ReadConfigurations(common::Program& program, platform::MessageSink& messages,
                         platform::UserNotice& notice) {
     try {
-        RecordReader reader(ReadWholeFile(program.ProgramFile(kSettingsFile)));
-        if (!common::StartsWith(reader.ReadLine(), kVersionKey)) {
+        if (!ReadSettingsText(program, ReadWholeFile(program.ProgramFile(kSettingsFile)))) {
             notice.ShowMessage(std::string("Your configuration file is from an older version of ") +
                                common::kAppTitle + kCrLf + "Settings will be reset");
             SetDefaults(program);
             SaveConfigurations(program, messages);
             return;
         }
-        ReadRecords(program, reader);
     } catch (const common::RunError&) {
         // A missing, short or unreadable file ends reading silently; what memory holds is kept.
         SaveConfigurations(program, messages);

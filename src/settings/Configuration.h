@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "common/Program.h"
 #include "platform/MessageSink.h"
 #include "platform/UserNotice.h"
@@ -11,6 +13,10 @@ void SetDefaults(common::Program& program);
 /// Reads Zentrel.ini from the data folder; rewrites it after a reset or a read error.
 void ReadConfigurations(common::Program& program, platform::MessageSink& messages,
                         platform::UserNotice& notice);
+/// Reads the text of a settings file into program, record by record. False, with nothing read,
+/// when its first line is not this version's; RunError when the text ends early or a value does
+/// not fit, keeping what was read.
+bool ReadSettingsText(common::Program& program, std::string text);
 /// Writes Zentrel.ini (to a temporary file renamed over the old one); a failure posts
 /// "Error #" number " : " description.
 void SaveConfigurations(common::Program& program, platform::MessageSink& messages);

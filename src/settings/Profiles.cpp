@@ -60,23 +60,27 @@ std::filesystem::path ProfilePath(const common::Program& program, const std::str
     return exact;
 }
 
+void ReadProfileText(common::Program& program, std::string text) {
+    RecordReader reader(std::move(text));
+    for (const SettingField& field : ProfileFields()) {
+        if (field.IsPassword()) {
+            const std::string scrambled = reader.ReadSettingText();
+            if (scrambled.empty()) {
+                program.profile.USER_PASSWORD.clear();
+            } else {
+                DecryptPassword(program, scrambled);
+            }
+        } else if (std::string* value = field.Text(program)) {
+            *value = reader.ReadSettingText();
+        } else {
+            *field.Number(program) = reader.ReadSettingValue();
+        }
+    }
+}
+
 void ReadProfile(common::Program& program, const std::filesystem::path& path) {
     try {
-        RecordReader reader(ReadWholeFile(path));
-        for (const SettingField& field : ProfileFields()) {
-            if (field.IsPassword()) {
-                const std::string scrambled = reader.ReadSettingText();
-                if (scrambled.empty()) {
-                    program.profile.USER_PASSWORD.clear();
-                } else {
-                    DecryptPassword(program, scrambled);
-                }
-            } else if (std::string* text = field.Text(program)) {
-                *text = reader.ReadSettingText();
-            } else {
-                *field.Number(program) = reader.ReadSettingValue();
-            }
-        }
+        ReadProfileText(program, ReadWholeFile(path));
     } catch (const common::RunError&) {
         // Reading ends silently; the settings read so far keep their new values.
     }

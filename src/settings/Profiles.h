@@ -18,6 +18,9 @@ std::filesystem::path ProfilePath(const common::Program& program, const std::str
 /// Reads a profile file into SiteProfile (and IGNORE_VALUE) by position; stops silently at
 /// the first failure, keeping what was read.
 void ReadProfile(common::Program& program, const std::filesystem::path& path);
+/// Reads the text of a profile file into SiteProfile (and IGNORE_VALUE) by position; RunError at
+/// the first failure, keeping what was read.
+void ReadProfileText(common::Program& program, std::string text);
 /// Writes SiteProfile as profile name; on failure shows "Error: " description " (" path ")".
 /// Refuses names that would leave the data folder. True when written.
 bool SaveProfile(const common::Program& program, const std::string& name,
