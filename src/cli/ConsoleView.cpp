@@ -66,7 +66,6 @@ void ConsoleView::UpdateThinking(int value, int maximum) {
 void ConsoleView::RemoveThinking() { m_maximum = 0; }
 
 void ConsoleView::ProgressChanged(const platform::RunProgress& progress) {
-    m_knownPages.Update();
     const bool newPhase = m_phase != progress.phase;
     m_progress = progress;
     m_phase = progress.phase;
@@ -83,6 +82,8 @@ void ConsoleView::Draw(bool force) {
     const auto now = std::chrono::steady_clock::now();
     if (!force && m_lineShown && now - m_lastDraw < kRedrawInterval) return;
     m_lastDraw = now;
+    // Pages are counted only for a line that is drawn: a quiet run pays nothing for them.
+    m_knownPages.Update();
     const int elapsed = static_cast<int>(Seconds());
     char step[48] = "";
     if (m_maximum > 0) std::snprintf(step, sizeof step, " %d/%d", m_value, m_maximum);

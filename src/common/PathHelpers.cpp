@@ -14,12 +14,45 @@ std::int16_t SlashCount(const std::string& curDir) {
     return static_cast<std::int16_t>(std::count(curDir.begin(), curDir.end() - 1, '/'));
 }
 
+namespace {
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// True when the upper-cased text from at begins with needle.
+bool UpperMatchesAt(std::string_view text, std::size_t at, std::string_view needle) {
+    if (text.size() - at < needle.size()) return false;
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+        if (Upper(text[at + i]) != needle[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool IsHtmlFile(const std::string& name, const StringList& lstCheckHTML) {
-    const std::string upper = UpperCase(name);
-    for (const auto& entry : lstCheckHTML.Items()) {
-        if (upper.find("." + entry) != std::string::npos) return true;
+    for (std::size_t dot = name.find('.'); dot != std::string::npos;
+         dot = name.find('.', dot + 1)) {
+        for (const auto& entry : lstCheckHTML.Items()) {
+            if (UpperMatchesAt(name, dot + 1, entry)) return true;
+        }
     }
     return false;
+}
+
+bool UpperContains(std::string_view text, std::string_view needle) {
+    if (needle.size() > text.size()) return false;
+    for (std::size_t at = 0; at + needle.size() <= text.size(); ++at) {
+        if (UpperMatchesAt(text, at, needle)) return true;
+    }
+    return false;
+}
+
+bool UpperStartsWith(std::string_view text, std::string_view prefix) {
+    return UpperMatchesAt(text, 0, prefix);
+}
+
+bool UpperEquals(std::string_view text, std::string_view needle) {
+    return text.size() == needle.size() && UpperMatchesAt(text, 0, needle);
 }
 
 std::string ToSlashes(std::string path) {

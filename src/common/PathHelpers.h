@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "StringList.h"
 
@@ -19,6 +20,13 @@ std::string ToSlashes(std::string path);
 std::string ToBackslashes(std::string path);
 /// ASCII-only upper-casing: other bytes are kept.
 std::string UpperCase(std::string text);
+/// True when the upper-cased text contains needle (compared as given), without building the
+/// upper-cased copy.
+bool UpperContains(std::string_view text, std::string_view needle);
+/// True when the upper-cased text begins with prefix (compared as given).
+bool UpperStartsWith(std::string_view text, std::string_view prefix);
+/// True when the upper-cased text equals needle (compared as given).
+bool UpperEquals(std::string_view text, std::string_view needle);
 /// True when text begins with prefix.
 inline bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;

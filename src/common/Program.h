@@ -8,36 +8,12 @@
 #include <utility>
 
 #include "ProgramOptions.h"
+#include "ReferencePairIndex.h"
 #include "RunState.h"
 #include "SiteProfile.h"
 #include "StringList.h"
 
 namespace zentrel::common {
-
-/// Counts of (reference, referring file) pairs in ReferenceList/ReferenceListFrom, so the
-/// duplicate test of filing is a lookup instead of a walk.
-class ReferencePairIndex {
-public:
-    bool Contains(const std::string& entry, const std::string& from) const;
-    void Add(const std::string& entry, const std::string& from);
-    void Remove(const std::string& entry, const std::string& from);
-    void Clear() { m_counts.clear(); }
-
-private:
-    using Pair = std::pair<std::string, std::string>;
-    using PairView = std::pair<std::string_view, std::string_view>;
-    // Lookups by views of the two texts, so a test builds no key.
-    struct PairRules {
-        using is_transparent = void;
-        std::size_t operator()(const PairView& pair) const;
-        std::size_t operator()(const Pair& pair) const { return (*this)(PairView(pair)); }
-        bool operator()(const PairView& a, const PairView& b) const { return a == b; }
-        bool operator()(const Pair& a, const PairView& b) const { return PairView(a) == b; }
-        bool operator()(const PairView& a, const Pair& b) const { return a == PairView(b); }
-        bool operator()(const Pair& a, const Pair& b) const { return a == b; }
-    };
-    std::unordered_map<Pair, int, PairRules, PairRules> m_counts;
-};
 
 /// Everything program-wide: settings, profile, run state, setting lists and result lists.
 /// Passed by reference; every test builds a fresh one.
@@ -73,7 +49,7 @@ struct Program {
     StringList TempList;
     StringList TempListCount;
     /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference and the crawl.
-    ReferencePairIndex referencePairs;
+    ReferencePairIndex referencePairs{ReferenceList, ReferenceListFrom};
     /// ReferenceList entries that the crawl has removed but not closed up yet.
     std::size_t referenceGap = 0;
     /// Why an entry of InvalidReferences is invalid, where the run knows more than "not

@@ -2,8 +2,9 @@
 
 namespace zentrel::refs {
 
-void PathParser::FileSpec(std::string vNewValue) {
-    m_fileSpec = std::move(vNewValue);
+void PathParser::FileSpec(std::string_view vNewValue) {
+    // Assigned in place: the parser keeps its buffers from one path to the next.
+    m_fileSpec.assign(vNewValue);
 
     // 0-based index of the first character of the name; positions are size_t, so any
     // length of path is split the same way.
@@ -14,11 +15,15 @@ void PathParser::FileSpec(std::string vNewValue) {
     } else if (const std::size_t colon = m_fileSpec.find(':'); colon != std::string::npos) {
         nameStart = colon + 1;
     }
-    m_filePath = m_fileSpec.substr(0, nameStart);
-    m_fileName = m_fileSpec.substr(nameStart);
+    m_filePath.assign(m_fileSpec, 0, nameStart);
+    m_fileName.assign(m_fileSpec, nameStart);
 
     const std::size_t dot = m_fileSpec.rfind('.');
-    m_fileExtension = dot == std::string::npos ? std::string() : m_fileSpec.substr(dot + 1);
+    if (dot == std::string::npos) {
+        m_fileExtension.clear();
+    } else {
+        m_fileExtension.assign(m_fileSpec, dot + 1);
+    }
 }
 
 }  // namespace zentrel::refs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace zentrel::refs {
 
@@ -8,7 +9,7 @@ namespace zentrel::refs {
 class PathParser {
 public:
     /// Stores the path and recomputes FilePath, FileName and FileExtension.
-    void FileSpec(std::string vNewValue);
+    void FileSpec(std::string_view vNewValue);
     /// The path last set.
     const std::string& FileSpec() const { return m_fileSpec; }
     /// Text after the last "." anywhere in FileSpec, without the dot.

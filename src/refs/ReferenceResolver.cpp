@@ -31,10 +31,9 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     }
 
     // External references: a configured prefix in the directory part, else any URI scheme.
-    const std::string upperDirectory = common::UpperCase(targetDirectory);
     std::string scheme;
     for (const auto& entry : m_program.lstMakeAddition.Items()) {
-        if (upperDirectory.find(entry) != std::string::npos) {
+        if (common::UpperContains(targetDirectory, entry)) {
             scheme = entry;
             break;
         }
@@ -46,7 +45,7 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     if (!scheme.empty() || networkPath) {
         const std::string& alias = m_program.profile.HOST_ALIAS;
         const std::string prefix = common::UpperCase(scheme + "//" + alias + "/");
-        if (alias.empty() || !common::StartsWith(upperDirectory, prefix)) {
+        if (alias.empty() || !common::UpperStartsWith(targetDirectory, prefix)) {
             FileIgnored(target, kPrefixListName, "");
             return;
         }

@@ -201,7 +201,7 @@ HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
     if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
     m_parser.FileSpec(reference);
     // Stylesheets are scanned too, for the files that only they use.
-    if (common::UpperCase(m_parser.FileExtension()) == "CSS") return CrawlKind::StyleSheet;
+    if (common::UpperEquals(m_parser.FileExtension(), "CSS")) return CrawlKind::StyleSheet;
     return CrawlKind::Other;
 }
 
@@ -226,6 +226,7 @@ void HostHandler::Crawl() {
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
         ReadAhead(i);
+        // A copy: filing the page appends to the list the reference lives in.
         const std::string reference = program.ReferenceList[i];
         const CrawlKind kind = Kind(reference);
         if (kind == CrawlKind::Other) {

@@ -18,6 +18,7 @@ ReferenceWalk::~ReferenceWalk() {
     if (m_write == m_read) return;
     CloseGap(m_program.ReferenceList, m_write, m_read);
     CloseGap(m_program.ReferenceListFrom, m_write, m_read);
+    m_program.referencePairs.Erase(m_write, m_read);
     m_program.referenceGap = 0;
 }
 
@@ -27,14 +28,14 @@ void ReferenceWalk::Keep() {
         auto& froms = m_program.ReferenceListFrom.Items();
         entries[m_write] = std::move(entries[m_read]);
         froms[m_write] = std::move(froms[m_read]);
+        m_program.referencePairs.Move(m_read, m_write);
     }
     ++m_read;
     ++m_write;
 }
 
 void ReferenceWalk::Drop() {
-    m_program.referencePairs.Remove(m_program.ReferenceList[m_read],
-                                    m_program.ReferenceListFrom[m_read]);
+    m_program.referencePairs.Remove(m_read);
     ++m_read;
     ++m_program.referenceGap;
 }

@@ -33,3 +33,16 @@ TEST(PathHelpers, SlashConversionsKeepLength) {
     EXPECT_EQ(ToBackslashes("/a/b"), "\\a\\b");
     EXPECT_EQ(UpperCase("abz\xe9Z"), "ABZ\xe9Z");
 }
+
+TEST(PathHelpers, UpperComparisonsUpperCaseTheTextOnly) {
+    EXPECT_TRUE(UpperContains("http://Site/a", "HTTP:"));
+    EXPECT_TRUE(UpperContains("a/mailto:x", "MAILTO:"));
+    EXPECT_FALSE(UpperContains("http://site", "http:"));  // the needle is compared as given
+    EXPECT_FALSE(UpperContains("ftp", "FTP:"));
+    EXPECT_TRUE(UpperContains("", ""));
+    EXPECT_TRUE(UpperStartsWith("Http://Host/x", "HTTP://HOST/"));
+    EXPECT_FALSE(UpperStartsWith("http://hos", "HTTP://HOST/"));
+    EXPECT_TRUE(UpperEquals("css", "CSS"));
+    EXPECT_FALSE(UpperEquals("cssx", "CSS"));
+    EXPECT_FALSE(UpperEquals("c\xe9s", "C\xc9S"));  // ASCII only
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "StringList.h"
+
+namespace zentrel::common {
+
+/// A hash index of the (reference, referring file) pairs of two index-parallel lists, so the
+/// duplicate test of filing is a lookup instead of a walk. It keeps positions and hashes only:
+/// each pair is stored once, in the lists. It follows the crawl, which appends, drops and
+/// moves entries; lists reordered after the crawl leave it behind.
+class ReferencePairIndex {
+public:
+    ReferencePairIndex(const StringList& entries, const StringList& froms)
+        : m_entries(entries), m_froms(froms) {}
+
+    /// True when some indexed position holds exactly this pair.
+    bool Contains(std::string_view entry, std::string_view from) const;
+    /// Indexes the pair just appended at position.
+    void Add(std::size_t position);
+    /// Forgets the pair at position (it is being dropped from the lists).
+    void Remove(std::size_t position);
+    /// The pair at from has moved to to, a position forgotten before.
+    void Move(std::size_t from, std::size_t to);
+    /// Positions first to last (exclusive) were cut out of the lists: later pairs moved up.
+    void Erase(std::size_t first, std::size_t last);
+    void Clear();
+
+private:
+    /// One slot of the open-addressed table: position + 1 (0 free) and the pair's hash.
+    struct Slot {
+        std::uint32_t position = 0;
+        std::uint32_t hash = 0;
+    };
+    std::uint32_t Hash(std::string_view entry, std::string_view from) const;
+    /// The slot that holds position, found from its hash.
+    std::size_t SlotOf(std::size_t position) const;
+    void Insert(Slot slot);
+    void Grow();
+
+    const StringList& m_entries;
+    const StringList& m_froms;
+    std::vector<Slot> m_slots;
+    /// The hash of the pair at each position, index-parallel with the lists.
+    std::vector<std::uint32_t> m_hashes;
+    std::size_t m_count = 0;
+};
+
+}  // namespace zentrel::common
