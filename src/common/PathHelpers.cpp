@@ -65,6 +65,12 @@ std::string ToBackslashes(std::string path) {
     return path;
 }
 
+std::string ParentFolder(const std::string& folder) {
+    if (folder.size() < 2) return {};
+    const std::size_t slash = folder.rfind('/', folder.size() - 2);
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
 std::string UpperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

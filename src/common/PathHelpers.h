@@ -18,6 +18,8 @@ bool IsHtmlFile(const std::string& name, const StringList& lstCheckHTML);
 std::string ToSlashes(std::string path);
 /// Every "/" replaced by "\".
 std::string ToBackslashes(std::string path);
+/// The folder above a folder path in slash form ("/a/b/" gives "/a/"), or "" at the top.
+std::string ParentFolder(const std::string& folder);
 /// ASCII-only upper-casing: other bytes are kept.
 std::string UpperCase(std::string text);
 /// True when the upper-cased text contains needle (compared as given), without building the

@@ -23,7 +23,11 @@ private:
 /// Numbers of the failures the program raises itself.
 namespace errors {
 inline constexpr long kOverflow = 6;
+inline constexpr long kOutOfMemory = 7;
+inline constexpr long kInternalError = 51;
 inline constexpr long kFileNotFound = 53;
+inline constexpr long kBadFileMode = 54;
+inline constexpr long kDiskFull = 61;
 inline constexpr long kInputPastEnd = 62;
 inline constexpr long kPathNotFound = 76;
 inline constexpr long kPermissionDenied = 70;

@@ -10,6 +10,7 @@
 
 #include "CurlSupport.h"
 #include "FtpText.h"
+#include "LocalFiles.h"
 #include "common/RunError.h"
 
 namespace zentrel::platform {
@@ -29,9 +30,6 @@ enum : std::int32_t {
 
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // Failures where the host answered a request with a refusal: the dialogue stays in step and
@@ -206,23 +204,27 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
 
 void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
     RequireFile(hostPath);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(localPath.c_str(), "wb"));
-    if (!file)
-        throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
+    const common::RunError accessError(common::errors::kFileIo,
+                                       "Path/File access error: " + localPath);
+    FileDescriptor file;
     try {
-        Retrieve(hostPath, [&](std::string_view bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-        });
-        if (m_bodyFailed)
-            throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
+        file = CreateRegularFile(localPath);
+    } catch (const common::RunError& error) {
+        // Something other than a file there is named as such; any other failure as before.
+        if (error.Number() == common::errors::kBadFileMode) throw;
+        throw accessError;
+    }
+    try {
+        Retrieve(hostPath, [&](std::string_view bytes) { return WriteAll(file.Get(), bytes); });
+        if (m_bodyFailed) throw accessError;
     } catch (...) {
-        file.reset();
+        file = FileDescriptor();
         std::remove(localPath.c_str());
         throw;
     }
-    if (std::fclose(file.release()) != 0) {
+    if (::close(file.Release()) != 0) {
         std::remove(localPath.c_str());
-        throw common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
+        throw accessError;
     }
 }
 

@@ -1,10 +1,11 @@
 #include "IndexPages.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "ReferenceExtractor.h"
 #include "common/PathHelpers.h"
+#include "common/RunError.h"
+#include "platform/FolderListing.h"
 
 namespace zentrel::refs {
 
@@ -22,16 +23,16 @@ std::optional<std::string> ChooseIndexPage(const std::vector<std::string>& fileN
 std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, bool ignoreCase,
                                            std::string& problem) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
-    }
-    if (error) {
-        problem = folder.string() + ": " + error.message();
+    try {
+        const std::string path = folder.string();
+        for (platform::LocalFile& file :
+             platform::ListFolder(platform::OpenFolder(path, path), path).files) {
+            names.push_back(std::move(file.name));
+        }
+    } catch (const common::RunError& error) {
+        problem = error.Description();
         return std::nullopt;
     }
-    std::sort(names.begin(), names.end());
     auto page = ChooseIndexPage(names, ignoreCase);
     if (!page) {
         std::string known;

@@ -7,6 +7,7 @@
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
 #include "platform/FtpConnection.h"
+#include "platform/LocalFiles.h"
 
 namespace zentrel::results {
 
@@ -24,9 +25,6 @@ bool IsWebAddress(const std::string& text) {
 std::string Caption(const char* verb, const std::string& target) {
     return target.empty() ? std::string() : verb + target;
 }
-
-/// The native path of a local target (a backslash form is turned round too).
-fs::path NativePath(const std::string& target) { return fs::path(common::ToSlashes(target)); }
 
 bool Holds(const common::StringList& list, const std::string& text) {
     const auto& items = list.Items();
@@ -106,7 +104,7 @@ void DeleteTarget(common::Program& program, const std::string& target, platform:
 }
 
 void DeleteLocalFile(const std::string& target) {
-    const fs::path path = NativePath(target);
+    const fs::path path = platform::NativePath(target);
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
     // A folder goes as the host removes one: only when it is empty.
@@ -120,14 +118,14 @@ void DeleteLocalFile(const std::string& target) {
 
 bool MoveLocalFile(const std::string& target, const std::string& destination,
                    platform::MessageSink& messages) {
-    const fs::path source = NativePath(target);
-    const fs::path chosen = NativePath(destination);
+    const fs::path source = platform::NativePath(target);
+    const fs::path chosen = platform::NativePath(destination);
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) return false;
     // Copy-then-delete onto the file itself would delete the only copy.
     const bool sameFile = fs::exists(chosen, ec) && fs::equivalent(source, chosen, ec);
     if (!sameFile) {
-        if (!fs::copy_file(source, chosen, fs::copy_options::overwrite_existing, ec)) return false;
+        if (!platform::CopyFile(source, chosen)) return false;
         if (!fs::remove(source, ec)) return false;
     }
     messages.MessageHandler(false, "File " + target + " Moved To " + destination);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "ResultLists.h"
 #include "common/RunError.h"
 #include "common/Version.h"
+#include "platform/FileErrors.h"
 
 namespace zentrel::results {
 
@@ -53,8 +53,7 @@ private:
 };
 
 common::RunError WriteFailure(const std::filesystem::path& path) {
-    return common::RunError(common::errors::kFileIo,
-                            std::string(std::strerror(errno)) + " (" + path.string() + ")");
+    return platform::PathError(errno, path.string());
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ void DirectoryScan::GetDirectory() {
 
 void DirectoryScan::ListLocal() {
     const std::string curDir = m_context.program.state.CurDir;
-    AddListing(common::ToSlashes(curDir), ListLocalFolder(common::ToBackslashes(curDir)));
+    const std::string folder = common::ToSlashes(curDir);
+    AddListing(folder, m_localFolder.List(folder));
 }
 
 void DirectoryScan::ListRemote() {
@@ -63,21 +64,24 @@ void DirectoryScan::AddPending() {
     // In the order of a local listing, whatever order the host lists in: the duplicate
     // search keeps the last of equal files, so the order decides what it reports.
     std::sort(m_pending.directories.begin(), m_pending.directories.end(),
-              [](const LocalDirectory& a, const LocalDirectory& b) { return a.name < b.name; });
-    std::sort(m_pending.files.begin(), m_pending.files.end(),
-              [](const LocalFile& a, const LocalFile& b) { return a.name < b.name; });
+              [](const platform::LocalDirectory& a, const platform::LocalDirectory& b) {
+                  return a.name < b.name;
+              });
+    std::sort(
+        m_pending.files.begin(), m_pending.files.end(),
+        [](const platform::LocalFile& a, const platform::LocalFile& b) { return a.name < b.name; });
     AddListing(m_context.program.state.CurDir, m_pending);
     m_pending = {};
 }
 
-void DirectoryScan::AddListing(const std::string& prefix, const LocalListing& listing) {
+void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalListing& listing) {
     // Local folders may hold links; a remote listing's links are resolved before this.
     const bool local = m_context.program.state.LocalMode;
     LocalLinks& links = m_context.indexes.links;
     if (local && !links.HasStart()) links.SetStart(prefix);
     const bool linkedHere = local && links.Linked(prefix);
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
-        const LocalDirectory& directory = listing.directories[i];
+        const platform::LocalDirectory& directory = listing.directories[i];
         std::string path = prefix + directory.name + "/";
         if (directory.link && links.LoopsBack(prefix, directory.identity)) {
             m_context.messages.MessageHandler(
@@ -87,7 +91,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const LocalListing& li
         if (directory.link || linkedHere) links.MarkLinked(path);
         AddDirectory(std::move(path));
     }
-    for (const LocalFile& file : listing.files) {
+    for (const platform::LocalFile& file : listing.files) {
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
         if (local) {
             links.AddFile(m_context.program.FileList.Count() - 1, file.identity,

@@ -27,14 +27,15 @@ private:
     /// Adds the remote listing gathered so far, sorted as a local listing is.
     void AddPending();
     /// Adds subdirectories, then files, below prefix.
-    void AddListing(const std::string& prefix, const LocalListing& listing);
+    void AddListing(const std::string& prefix, const platform::LocalListing& listing);
     void AddDirectory(std::string path);
     void AddFile(const std::string& path, std::int64_t size);
 
     RunContext& m_context;
     /// The remote listing in progress, and its symbolic links, looked at once it has ended.
-    LocalListing m_pending;
-    std::vector<LocalFile> m_links;
+    platform::LocalListing m_pending;
+    std::vector<platform::LocalFile> m_links;
+    LocalFolder m_localFolder;
 };
 
 }  // namespace zentrel::scan

@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <string>
-#include <system_error>
 
 namespace zentrel::scan {
 
@@ -11,9 +10,6 @@ struct Failure {
     long number;
     std::string description;
 };
-
-/// The run-time error number of a system error: path not found, permission denied, file I/O.
-long ErrorNumber(const std::error_code& code);
 
 /// Number and description of any caught exception (RunError keeps its own).
 Failure DescribeFailure(const std::exception& error);

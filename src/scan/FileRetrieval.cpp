@@ -4,9 +4,8 @@
 #include <filesystem>
 
 #include "Failure.h"
-#include "LocalFolder.h"
 #include "RunMessages.h"
-#include "common/PathHelpers.h"
+#include "platform/LocalFiles.h"
 
 namespace zentrel::scan {
 
@@ -18,7 +17,9 @@ constexpr std::size_t kPagesPerWorker = 4;
 
 class LocalPageFetcher : public PageFetcher {
 public:
-    std::string Fetch(const std::string& name) override { return ReadLocalBytes(name); }
+    std::string Fetch(const std::string& name) override {
+        return platform::ReadWholeFile(platform::NativePath(name));
+    }
 };
 
 }  // namespace
@@ -71,7 +72,7 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
 
 std::string FileRetrieval::TakePage() {
     // A remote page is read from the work file only when it is scanned.
-    if (!m_page) return ReadLocalBytes(m_context.WorkFile());
+    if (!m_page) return platform::ReadWholeFile(m_context.WorkFile(), platform::Links::Refuse);
     std::string bytes = std::move(m_page->bytes);
     m_page.reset();
     return bytes;
@@ -88,7 +89,7 @@ int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& s
         if (m_readAhead) ahead = m_readAhead->Take(target);
         if (!ahead) {
             ahead = std::make_unique<FetchedPage>();
-            ahead->bytes = ReadLocalBytes(source);
+            ahead->bytes = platform::ReadWholeFile(platform::NativePath(source));
         } else if (ahead->failure) {
             std::rethrow_exception(ahead->failure);
         }

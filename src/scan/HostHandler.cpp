@@ -9,6 +9,7 @@
 #include "RunMessages.h"
 #include "common/HostAddress.h"
 #include "common/PathHelpers.h"
+#include "common/RunError.h"
 #include "platform/FtpConnection.h"
 
 namespace zentrel::scan {
@@ -53,7 +54,7 @@ RunOutcome HostHandler::Run() {
     } catch (const std::exception& error) {
         return Fail(DescribeFailure(error));
     } catch (...) {
-        return Fail({51, "Internal error"});
+        return Fail({common::errors::kInternalError, "Internal error"});
     }
     m_context.cues.Finish();
     ReturnToIdle();

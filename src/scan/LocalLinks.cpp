@@ -2,22 +2,17 @@
 
 #include <unordered_map>
 
+#include "common/PathHelpers.h"
+
 namespace zentrel::scan {
 
 namespace {
 
 struct IdentityHash {
-    std::size_t operator()(const FileIdentity& identity) const {
+    std::size_t operator()(const platform::FileIdentity& identity) const {
         return std::hash<std::uint64_t>()(identity.inode * 31 + identity.device);
     }
 };
-
-/// The folder above a listed folder path ("/a/b/" gives "/a/"), or empty at the top.
-std::string Parent(const std::string& folder) {
-    if (folder.size() < 2) return {};
-    const std::size_t slash = folder.rfind('/', folder.size() - 2);
-    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -30,32 +25,33 @@ void LocalLinks::Clear() {
     m_linkedFiles.clear();
 }
 
-bool LocalLinks::LoopsBack(const std::string& folder, const FileIdentity& target) {
+bool LocalLinks::LoopsBack(const std::string& folder, const platform::FileIdentity& target) {
     // The folders the listing came down through, from folder up to the start folder.
-    for (std::string above = folder; above.size() >= m_start.size(); above = Parent(above)) {
-        if (FolderIdentity(above) == target) return true;
+    for (std::string above = folder; above.size() >= m_start.size();
+         above = common::ParentFolder(above)) {
+        if (platform::FolderIdentity(above) == target) return true;
         if (above == m_start) break;
     }
     // The folders above the start folder, up to the root.
     if (!m_startAncestorsKnown) {
         m_startAncestorsKnown = true;
         std::string up = m_start;
-        std::optional<FileIdentity> last = FolderIdentity(up);
+        std::optional<platform::FileIdentity> last = platform::FolderIdentity(up);
         for (;;) {
             up += "../";
-            const std::optional<FileIdentity> identity = FolderIdentity(up);
+            const std::optional<platform::FileIdentity> identity = platform::FolderIdentity(up);
             if (!identity || identity == last) break;
             m_startAncestors.push_back(*identity);
             last = identity;
         }
     }
-    for (const FileIdentity& identity : m_startAncestors) {
+    for (const platform::FileIdentity& identity : m_startAncestors) {
         if (identity == target) return true;
     }
     return false;
 }
 
-void LocalLinks::AddFile(std::size_t index, const FileIdentity& identity, bool linked) {
+void LocalLinks::AddFile(std::size_t index, const platform::FileIdentity& identity, bool linked) {
     if (m_identities.size() <= index) m_identities.resize(index + 1);
     m_identities[index] = identity;
     if (linked) m_linkedFiles.push_back(index);
@@ -65,7 +61,7 @@ std::vector<std::size_t> LocalLinks::Representatives(std::size_t count) const {
     if (m_linkedFiles.empty()) return {};
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     // Only identities that a link lists join names: hard links without one stay apart.
-    std::unordered_map<FileIdentity, std::size_t, IdentityHash> standing;
+    std::unordered_map<platform::FileIdentity, std::size_t, IdentityHash> standing;
     std::vector<bool> linked(count);
     for (const std::size_t index : m_linkedFiles) {
         if (index >= count) continue;

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "LocalFolder.h"
+#include "platform/FolderListing.h"
 
 namespace zentrel::scan {
 
@@ -24,10 +24,10 @@ public:
     bool Linked(const std::string& folder) const { return m_linkedFolders.contains(folder); }
     /// True when a link in folder to a folder of identity target leads back to folder itself
     /// or to a folder above it: one it was reached through, or one above the start folder.
-    bool LoopsBack(const std::string& folder, const FileIdentity& target);
+    bool LoopsBack(const std::string& folder, const platform::FileIdentity& target);
 
     /// Records the identity of the FileList entry at index, and whether a link listed it.
-    void AddFile(std::size_t index, const FileIdentity& identity, bool linked);
+    void AddFile(std::size_t index, const platform::FileIdentity& identity, bool linked);
     /// For each of the count FileList entries, the entry that stands for its file: where
     /// links list one file under several names, the name without a link (else the first);
     /// otherwise the entry itself. Empty when no file was listed through a link.
@@ -36,9 +36,9 @@ public:
 private:
     std::string m_start;
     std::unordered_set<std::string> m_linkedFolders;
-    std::vector<FileIdentity> m_startAncestors;
+    std::vector<platform::FileIdentity> m_startAncestors;
     bool m_startAncestorsKnown = false;
-    std::vector<FileIdentity> m_identities;
+    std::vector<platform::FileIdentity> m_identities;
     std::vector<std::size_t> m_linkedFiles;
 };
 

@@ -1,11 +1,12 @@
 #include "Configuration.h"
 
-#include "FileStore.h"
 #include "RecordReader.h"
 #include "SettingFields.h"
 #include "TrailingSettings.h"
 #include "common/PathHelpers.h"
+#include "common/RunError.h"
 #include "common/Version.h"
+#include "platform/LocalFiles.h"
 
 namespace zentrel::settings {
 
@@ -14,6 +15,11 @@ namespace {
 constexpr const char* kSettingsFile = "Zentrel.ini";
 constexpr const char* kVersionKey = "#ZENTREL=";
 constexpr const char* kCrLf = "\r\n";
+
+void PostError(platform::MessageSink& messages, const common::RunError& error) {
+    messages.MessageHandler(
+        false, "Error #" + std::to_string(error.Number()) + " : " + error.Description());
+}
 
 void Fill(common::StringList& list, std::initializer_list<const char*> entries) {
     list.Clear();
@@ -114,15 +120,18 @@ bool ReadSettingsText(common::Program& program, std::string text) {
 void ReadConfigurations(common::Program& program, platform::MessageSink& messages,
                         platform::UserNotice& notice) {
     try {
-        if (!ReadSettingsText(program, ReadWholeFile(program.ProgramFile(kSettingsFile)))) {
+        if (!ReadSettingsText(program,
+                              platform::ReadWholeFile(program.ProgramFile(kSettingsFile)))) {
             notice.ShowMessage(std::string("Your configuration file is from an older version of ") +
                                common::kAppTitle + kCrLf + "Settings will be reset");
             SetDefaults(program);
             SaveConfigurations(program, messages);
             return;
         }
-    } catch (const common::RunError&) {
+    } catch (const common::RunError& error) {
         // A missing, short or unreadable file ends reading silently; what memory holds is kept.
+        // Something other than a file (a FIFO, a device) is named, as it is then replaced.
+        if (error.Number() == common::errors::kBadFileMode) PostError(messages, error);
         SaveConfigurations(program, messages);
     }
 }
@@ -146,10 +155,9 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
         }
     }
     try {
-        ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);
+        platform::ReplaceFile(program.ProgramFile(kSettingsFile), out, 0666);
     } catch (const common::RunError& error) {
-        messages.MessageHandler(
-            false, "Error #" + std::to_string(error.Number()) + " : " + error.Description());
+        PostError(messages, error);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <system_error>
 
 #include "Cipher.h"
-#include "FileStore.h"
 #include "RecordReader.h"
 #include "SettingFields.h"
 #include "common/PathHelpers.h"
 #include "common/Version.h"
+#include "platform/FileErrors.h"
+#include "platform/FolderListing.h"
+#include "platform/LocalFiles.h"
 
 namespace zentrel::settings {
 
@@ -38,6 +40,16 @@ bool AcceptName(const std::string& name, platform::UserNotice& notice) {
     return false;
 }
 
+/// The files of the data folder (regular files and links to them); none when it cannot be read.
+std::vector<platform::LocalFile> DataFiles(const common::Program& program) {
+    const std::string folder = program.dataFolder.string();
+    try {
+        return platform::ListFolder(platform::OpenFolder(folder, folder), folder).files;
+    } catch (const common::RunError&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 bool IsProfileFile(const std::string& file) {
@@ -49,12 +61,10 @@ std::filesystem::path ProfilePath(const common::Program& program, const std::str
     std::error_code error;
     if (std::filesystem::exists(exact, error)) return exact;
     // A file listed under this name with its extension in other letters (Big.PRO) is the one.
-    for (std::filesystem::directory_iterator it(program.dataFolder, error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();
-        if (IsProfileFile(file) && file.size() - 4 == name.size() &&
-            file.compare(0, name.size(), name) == 0) {
-            return it->path();
+    for (const platform::LocalFile& file : DataFiles(program)) {
+        if (IsProfileFile(file.name) && file.name.size() - 4 == name.size() &&
+            file.name.compare(0, name.size(), name) == 0) {
+            return program.dataFolder / file.name;
         }
     }
     return exact;
@@ -80,7 +90,7 @@ void ReadProfileText(common::Program& program, std::string text) {
 
 void ReadProfile(common::Program& program, const std::filesystem::path& path) {
     try {
-        ReadProfileText(program, ReadWholeFile(path));
+        ReadProfileText(program, platform::ReadWholeFile(path));
     } catch (const common::RunError&) {
         // Reading ends silently; the settings read so far keep their new values.
     }
@@ -97,7 +107,7 @@ bool SaveProfile(const common::Program& program, const std::string& name,
     }
     const std::filesystem::path path = ProfilePath(program, name);
     try {
-        ReplaceFile(path, out, kProfileMode);
+        platform::ReplaceFile(path, out, kProfileMode);
     } catch (const common::RunError& error) {
         notice.ShowMessage("Error: " + error.Description() + " (" + path.string() + ")");
         return false;
@@ -109,7 +119,7 @@ bool DeleteProfile(const common::Program& program, const std::string& name,
                    platform::UserNotice& notice) {
     if (name.empty() || !AcceptName(name, notice)) return false;
     if (::unlink(ProfilePath(program, name).c_str()) != 0) {
-        notice.ShowMessage("Error: " + FileError(errno).Description());
+        notice.ShowMessage("Error: " + platform::FileError(errno).Description());
         return false;
     }
     return true;
@@ -117,17 +127,11 @@ bool DeleteProfile(const common::Program& program, const std::string& name,
 
 std::vector<std::string> LoadProfileList(const common::Program& program) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(program.dataFolder, error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();
-        if (!IsProfileFile(file)) continue;
-        std::error_code entryError;
-        if (!it->is_regular_file(entryError)) continue;
-        names.push_back(file.substr(0, file.size() - 4));
+    for (const platform::LocalFile& file : DataFiles(program)) {
+        if (IsProfileFile(file.name)) names.push_back(file.name.substr(0, file.name.size() - 4));
     }
-    // Folder listings come in no fixed order; byte order keeps the list the same on every run.
-    // Big.pro and Big.PRO are one name, listed once; ProfilePath picks Big.pro.
+    // Byte order keeps the list the same on every run. Big.pro and Big.PRO are one name,
+    // listed once; ProfilePath picks Big.pro.
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;

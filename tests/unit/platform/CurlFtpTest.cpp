@@ -1,11 +1,13 @@
 #include "platform/CurlFtp.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -199,6 +201,26 @@ TEST_F(CurlFtpTest, RetrieveGivesTheExactBytes) {
         EXPECT_EQ(TempFolder::Read(target), bytes) << path;
     }
     EXPECT_EQ(server->Logins(), 1);
+}
+
+TEST_F(CurlFtpTest, WorkFileThatIsALinkOrAFifoIsRefusedAndLeftAlone) {
+    auto server = StartServer();
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    const auto precious = m_local.Path() / "precious.txt";
+    std::ofstream(precious) << "keep";
+    const auto link = m_local.Path() / "link.html";
+    std::filesystem::create_symlink(precious, link);
+    const auto fifo = m_local.Path() / "fifo.html";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& target : {link, fifo}) {
+        EXPECT_EQ(ErrorNumber([&] { ftp->FtpGetFile("/www/index.html", target.string()); }),
+                  common::errors::kBadFileMode)
+            << target;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(target))) << target;
+    }
+    EXPECT_EQ(TempFolder::Read(precious), "keep");
+    EXPECT_EQ(ftp->FtpConnected(), 1);
 }
 
 TEST_F(CurlFtpTest, FailedRetrieveLeavesNoFileAndKeepsTheSession) {

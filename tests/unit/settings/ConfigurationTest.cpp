@@ -1,6 +1,7 @@
 #include "settings/Configuration.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "SettingsTestSupport.h"
 
@@ -404,6 +405,14 @@ TEST_F(ConfigurationTest, UnwritablePlacesPostTheError) {
     EXPECT_EQ(sink.messages[1], "N:Error #76 : Path not found");
     EXPECT_EQ(testing::FolderNames(folder.Path()),
               (std::vector<std::string>{"Zentrel.ini", "plain"}));
+}
+
+TEST_F(ConfigurationTest, FifoInPlaceOfTheFileIsNamedAndReplacedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(IniPath().c_str(), 0600), 0);
+    Read();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "N:Error #54 : Not a regular file (" + IniPath().string() + ")");
+    EXPECT_EQ(ReadFile(IniPath()), CrLfLines(kDefaultLines));
 }
 
 }  // namespace

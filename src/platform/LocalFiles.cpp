@@ -1,0 +1,137 @@
+#include "LocalFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "FileErrors.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Refuses an open descriptor that is not a regular file; info receives its status.
+void RequireRegular(const FileDescriptor& fd, const fs::path& path, struct stat& info) {
+    if (::fstat(fd.Get(), &info) != 0) throw PathError(errno, path.native());
+    if (!S_ISREG(info.st_mode)) throw NotRegularFile(path.native());
+}
+
+/// Closes the descriptor and removes the temporary file unless the rename took it.
+class TemporaryFile {
+public:
+    TemporaryFile(const fs::path& target, mode_t mode) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_path = target;
+            m_path += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+            m_fd = FileDescriptor(
+                ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            if (m_fd || errno != EEXIST) break;
+        }
+        // A missing folder makes open() answer ENOENT; the program calls that a missing path.
+        if (!m_fd) throw FileError(errno == ENOENT ? ENOTDIR : errno);
+    }
+    ~TemporaryFile() {
+        m_fd = FileDescriptor();
+        if (!m_committed) ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void Write(const std::string& content) {
+        if (!WriteAll(m_fd.Get(), content)) throw FileError(errno);
+        if (::fsync(m_fd.Get()) != 0) throw FileError(errno);
+        if (::close(m_fd.Release()) != 0) throw FileError(errno);
+    }
+
+    void RenameOver(const fs::path& target) {
+        if (::rename(m_path.c_str(), target.c_str()) != 0) throw FileError(errno);
+        m_committed = true;
+    }
+
+private:
+    fs::path m_path;
+    FileDescriptor m_fd;
+    bool m_committed = false;
+};
+
+}  // namespace
+
+fs::path NativePath(const std::string& path) {
+    if (path.empty()) return fs::path(".");
+    return fs::path(common::ToSlashes(path));
+}
+
+FileDescriptor OpenRegularFile(const fs::path& path, Links links) {
+    // O_NONBLOCK lets a FIFO without a writer open at once, so it can be refused; it changes
+    // nothing for a regular file.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    if (links == Links::Refuse) flags |= O_NOFOLLOW;
+    FileDescriptor fd(::open(path.c_str(), flags));
+    if (!fd) {
+        if (errno == ELOOP && links == Links::Refuse) throw NotRegularFile(path.native());
+        throw PathError(errno, path.native());
+    }
+    return fd;
+}
+
+std::string ReadWholeFile(const fs::path& path, Links links) {
+    const FileDescriptor in = OpenRegularFile(path, links);
+    struct stat info {};
+    RequireRegular(in, path, info);
+    // Sized from the file up front, so a page is one read into one allocation.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    std::string bytes(expected + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(in.Get(), bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw PathError(errno, path.native());
+        if (got == 0) break;
+        length += static_cast<std::size_t>(got);
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+FileDescriptor CreateRegularFile(const fs::path& path, mode_t mode) {
+    FileDescriptor fd(::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, mode));
+    // A FIFO without a reader answers ENXIO, a link ELOOP: neither is a file to write.
+    if (!fd && (errno == ELOOP || errno == ENXIO)) throw NotRegularFile(path.native());
+    if (!fd) throw PathError(errno, path.native());
+    struct stat info {};
+    RequireRegular(fd, path, info);
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+void ReplaceFile(const fs::path& path, const std::string& content, mode_t mode) {
+    TemporaryFile temporary(path, mode);
+    temporary.Write(content);
+    temporary.RenameOver(path);
+}
+
+bool CopyFile(const fs::path& source, const fs::path& target) {
+    std::error_code error;
+    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+}
+
+}  // namespace zentrel::platform

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "FileDescriptor.h"
+
+namespace zentrel::platform {
+
+/// The native path of a local path in backslash or slash form; "" is the working folder.
+std::filesystem::path NativePath(const std::string& path);
+
+/// Whether a symbolic link at the last name of a path is followed or refused.
+enum class Links { Follow, Refuse };
+
+/// Opens a regular file for reading. A FIFO or device is refused without waiting on it, as is a
+/// link when links is Refuse. RunError on failure.
+FileDescriptor OpenRegularFile(const std::filesystem::path& path, Links links = Links::Follow);
+/// The whole content of a regular file as bytes (see OpenRegularFile); RunError on failure.
+std::string ReadWholeFile(const std::filesystem::path& path, Links links = Links::Follow);
+
+/// Creates or empties path as a regular file for writing, never through a symbolic link and
+/// never waiting on a FIFO. RunError on failure.
+FileDescriptor CreateRegularFile(const std::filesystem::path& path, mode_t mode = 0666);
+/// Writes all of bytes to fd; false with errno set when it cannot.
+bool WriteAll(int fd, std::string_view bytes);
+
+/// Writes content to a new file in the same folder and renames it over path, so a failure
+/// leaves the previous file whole. mode: permission of a new file (before the umask).
+/// RunError on failure.
+void ReplaceFile(const std::filesystem::path& path, const std::string& content, mode_t mode);
+
+/// Copies the bytes of the regular file source over target; false when it cannot.
+bool CopyFile(const std::filesystem::path& source, const std::filesystem::path& target);
+
+}  // namespace zentrel::platform

@@ -1,0 +1,118 @@
+#include "platform/LocalFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "common/RunError.h"
+#include "platform/FileErrors.h"
+#include "support/TempFolder.h"
+
+namespace zentrel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempFolder;
+
+common::RunError Failure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const common::RunError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "no RunError";
+    return {0, ""};
+}
+
+struct ErrnoCase {
+    int errnum;
+    long number;
+    const char* description;
+};
+
+TEST(FileErrorsTest, OneTableForEverySystemError) {
+    namespace e = common::errors;
+    for (const ErrnoCase& c :
+         {ErrnoCase{ENOENT, e::kFileNotFound, "File not found"},
+          ErrnoCase{ENOTDIR, e::kPathNotFound, "Path not found"},
+          ErrnoCase{EACCES, e::kPermissionDenied, "Permission denied"},
+          ErrnoCase{EROFS, e::kPermissionDenied, "Permission denied"},
+          ErrnoCase{ENOSPC, e::kDiskFull, "Disk full"},
+          ErrnoCase{EIO, e::kFileIo, "Path/File access error (Input/output error)"}}) {
+        EXPECT_EQ(FileError(c.errnum).Number(), c.number) << c.description;
+        EXPECT_EQ(FileError(c.errnum).Description(), c.description);
+        EXPECT_EQ(PathError(c.errnum, "/a").Number(), c.number) << c.description;
+        EXPECT_EQ(ErrorNumber(std::error_code(c.errnum, std::generic_category())), c.number);
+    }
+    EXPECT_EQ(PathError(EACCES, "/site/a/").Description(), "Permission denied (/site/a/)");
+    EXPECT_EQ(ErrorNumber(std::make_error_code(std::errc::io_error)), e::kFileIo);
+}
+
+class LocalFilesTest : public ::testing::Test {
+protected:
+    fs::path Fifo(const std::string& name) const {
+        const fs::path path = folder.Path() / name;
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+    TempFolder folder;
+};
+
+TEST_F(LocalFilesTest, ReadsRegularFilesWholeAndRefusesTheRestWithoutWaiting) {
+    const fs::path page = folder.Write("page.html", std::string("a\0b", 3));
+    EXPECT_EQ(ReadWholeFile(page), std::string("a\0b", 3));
+    fs::create_symlink(page, folder.Path() / "link.html");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "link.html"), std::string("a\0b", 3));
+
+    const fs::path fifo = Fifo("fifo.ini");
+    const common::RunError refused = Failure([&] { ReadWholeFile(fifo); });
+    EXPECT_EQ(refused.Number(), common::errors::kBadFileMode);
+    EXPECT_EQ(refused.Description(), "Not a regular file (" + fifo.string() + ")");
+    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path() / "link.html", Links::Refuse); }).Number(),
+              common::errors::kBadFileMode);
+    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path()); }).Number(),
+              common::errors::kBadFileMode);
+    const common::RunError missing = Failure([&] { ReadWholeFile(folder.Path() / "none"); });
+    EXPECT_EQ(missing.Number(), common::errors::kFileNotFound);
+    EXPECT_EQ(missing.Description(),
+              "No such file or directory (" + (folder.Path() / "none").string() + ")");
+}
+
+TEST_F(LocalFilesTest, CreatedFilesNeverFollowALinkNorWaitOnAFifo) {
+    const fs::path target = folder.Write("precious.txt", "keep");
+    const fs::path link = folder.Path() / "work.html";
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Failure([&] { CreateRegularFile(link); }).Number(), common::errors::kBadFileMode);
+    EXPECT_EQ(TempFolder::Read(target), "keep");
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    const fs::path fifo = Fifo("fifo.html");
+    EXPECT_EQ(Failure([&] { CreateRegularFile(fifo); }).Number(), common::errors::kBadFileMode);
+
+    const fs::path plain = folder.Write("plain.html", "old content");
+    {
+        const FileDescriptor fd = CreateRegularFile(plain);
+        ASSERT_TRUE(WriteAll(fd.Get(), "new"));
+    }
+    EXPECT_EQ(TempFolder::Read(plain), "new");
+}
+
+TEST_F(LocalFilesTest, ReplacingAFileTakesTheNameNotTheLinkTarget) {
+    const fs::path target = folder.Write("elsewhere.ini", "keep");
+    const fs::path link = folder.Path() / "Zentrel.ini";
+    fs::create_symlink(target, link);
+    ReplaceFile(link, "fresh", 0600);
+    EXPECT_EQ(TempFolder::Read(target), "keep");
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(TempFolder::Read(link), "fresh");
+}
+
+TEST(NativePathTest, BackslashFormAndEmptyPath) {
+    EXPECT_EQ(NativePath("\\site\\a\\b.html").native(), "/site/a/b.html");
+    EXPECT_EQ(NativePath("").native(), ".");
+}
+
+}  // namespace
+}  // namespace zentrel::platform
