@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -447,9 +448,17 @@ void MainWindowTest::saveWhereItCannotBeWrittenSaysSo() {
     WhenModal("QFileDialog", [&](QWidget* widget) {
         auto* dialog = static_cast<QFileDialog*>(widget);
         opened = dialog->directory().absolutePath();
-        dialog->setDirectory(m_f->temp.path());
-        dialog->selectFile("no-such-folder/report.txt");
-        static_cast<QDialog*>(dialog)->accept();
+        // The dialog loads folders on a thread and may then select a file it finds, so the name is
+        // typed only once the chosen folder has loaded.
+        const QString folder = m_f->temp.path();
+        QObject::connect(
+            dialog->findChild<QFileSystemModel*>(), &QFileSystemModel::directoryLoaded, dialog,
+            [dialog, folder](const QString& path) {
+                if (path != folder) return;
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("no-such-folder/report.txt");
+                static_cast<QDialog*>(dialog)->accept();
+            });
+        dialog->setDirectory(folder);
     });
     QString notice;
     AnswerMessageBox(QMessageBox::Ok, &notice);
