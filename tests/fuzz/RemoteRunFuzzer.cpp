@@ -4,10 +4,13 @@
 // The first part holds the dialogue lines of the login (those after a "PWD" line answer the
 // current-directory query); then "@@ start PATH", "@@ set" (KEY=VALUE lines), "@@ list DIR"
 // (its listing as the host sends it), "@@ file PATH" (its bytes), "@@ dir PATH" (a link that
-// leads to a folder) and "@@ fail DIR" (a listing the host refuses).
+// leads to a folder), "@@ fail DIR" (a listing the host refuses) and "@@ web URL" (the status of a
+// web address on its first line, then what a GET brings).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "EngineHarness.h"
@@ -64,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             h.ftp.directories.insert(argument);
         } else if (kind == "fail") {
             h.ftp.failingListings.insert(argument);
+        } else if (kind == "web") {
+            const std::size_t lineEnd = std::min(body.find('\n'), body.size());
+            const std::string status(body.substr(0, lineEnd));
+            h.http.answers[argument] = {
+                true, std::strtol(status.c_str(), nullptr, 10),
+                std::string(body.substr(std::min(lineEnd + 1, body.size()))), ""};
         }
     }
     h.engine->HostHandler();
