@@ -1,5 +1,5 @@
-// A whole remote run against a scripted host: the login dialogue, the listings and the files
-// all come from the input, so no network is involved.
+// A whole remote run against a scripted host, and its reports: the login dialogue, the listings
+// and the files all come from the input, so no network is involved.
 //
 // The first part holds the dialogue lines of the login (those after a "PWD" line answer the
 // current-directory query); then "@@ start PATH", "@@ set" (KEY=VALUE lines), "@@ list DIR"
@@ -11,12 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "EngineHarness.h"
 #include "FuzzParts.h"
 #include "platform/FtpClient.h"
 #include "platform/LineAssembler.h"
+#include "results/HtmlReport.h"
+#include "results/Report.h"
 
 namespace {
 
@@ -75,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::string(body.substr(std::min(lineEnd + 1, body.size()))), ""};
         }
     }
-    h.engine->HostHandler();
+    const scan::RunOutcome outcome = h.engine->HostHandler();
+    std::ostringstream report;
+    results::WriteReportText(report, h.program);
+    results::WriteHtmlReport(report, h.program, h.view.messages, scan::OutcomeName(outcome));
     return 0;
 }
