@@ -1,5 +1,7 @@
 #include "DirectoryScan.h"
 
+#include <limits.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -82,6 +84,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
     const bool linkedHere = local && links.Linked(prefix);
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
         const platform::LocalDirectory& directory = listing.directories[i];
+        if (local && !Representable(prefix, directory.name)) continue;
         std::string path = prefix + directory.name + "/";
         if (directory.link && links.LoopsBack(prefix, directory.identity)) {
             m_context.messages.MessageHandler(
@@ -92,12 +95,27 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         AddDirectory(std::move(path));
     }
     for (const platform::LocalFile& file : listing.files) {
+        if (local && !Representable(prefix, file.name)) continue;
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
         if (local) {
             links.AddFile(m_context.program.FileList.Count() - 1, file.identity,
                           file.link || linkedHere);
         }
     }
+}
+
+bool DirectoryScan::Representable(const std::string& prefix, const std::string& name) {
+    // In the program's paths "\\" separates names as "/" does, so such a name would be taken
+    // apart; and a path past the system's limit cannot be opened or handed to another program.
+    const char* reason = nullptr;
+    if (name.find('\\') != std::string::npos) {
+        reason = " (a backslash in a name cannot stand in a path)";
+    } else if (prefix.size() + name.size() >= PATH_MAX) {
+        reason = " (its path is longer than the system allows)";
+    }
+    if (reason == nullptr) return true;
+    m_context.messages.MessageHandler(false, "Skipped " + prefix + name + reason);
+    return false;
 }
 
 void DirectoryScan::DirItem(const std::string& item) {

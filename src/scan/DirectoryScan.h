@@ -28,6 +28,9 @@ private:
     void AddPending();
     /// Adds subdirectories, then files, below prefix.
     void AddListing(const std::string& prefix, const platform::LocalListing& listing);
+    /// True when a listed local name can stand in the program's paths below prefix; else
+    /// posts why it is skipped.
+    bool Representable(const std::string& prefix, const std::string& name);
     void AddDirectory(std::string path);
     void AddFile(const std::string& path, std::int64_t size);
 

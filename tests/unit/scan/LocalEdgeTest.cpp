@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "EngineHarness.h"
@@ -260,6 +263,86 @@ TEST_F(LocalEdgeTest, RaisedListMaximumLetsTheRunFinish) {
     ASSERT_EQ(Run(), RunOutcome::Finished);
     EXPECT_EQ(h.program.InvalidReferences.Count(), 31005u);
     EXPECT_FALSE(h.engine->HitListMaximum());
+}
+
+// Local names that the program's paths cannot hold are skipped with a message; the run goes on.
+TEST_F(LocalEdgeTest, NamesWithABackslashAreSkippedWithAMessage) {
+    Page("index.html", "<a href=\"a.html\"><img src=\"deep/b.gif\">");
+    Page("a.html", "");
+    Page("a\\b.html", "");
+    Page("odd\\folder/c.gif", "");
+    Page("deep/b.gif", "");
+    Page("deep/x\\y.gif", "");
+    for (const std::int16_t jobs : {1, 4}) {
+        h.program.options.JOBS = jobs;
+        ASSERT_EQ(Run(), RunOutcome::Finished) << jobs;
+        EXPECT_EQ(Rel(h.program.DirectoryList), Strings{"deep/"});
+        EXPECT_EQ(Rel(h.program.FileList), (Strings{"a.html", "index.html", "deep/b.gif"}));
+        EXPECT_TRUE(h.program.UnusedList.Empty());
+        EXPECT_TRUE(h.program.InvalidReferences.Empty());
+        for (const char* skipped : {"odd\\folder", "a\\b.html", "deep/x\\y.gif"}) {
+            EXPECT_TRUE(Posted("Skipped " + Site() + skipped +
+                               " (a backslash in a name cannot stand in a path)"))
+                << skipped;
+        }
+    }
+}
+
+/// Builds levels folders below root, each named name, each made beside the one above it
+/// (their full path may be longer than the system lets a path be).
+void MakeDeep(const std::filesystem::path& root, int levels, const std::string& name) {
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0700), 0);
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(child, 0);
+        ::close(fd);
+        fd = child;
+        const int file = ::openat(fd, "f.gif", O_WRONLY | O_CREAT, 0600);
+        ::close(file);
+    }
+    ::close(fd);
+}
+
+/// Cuts such a chain into pieces short enough for an ordinary recursive removal.
+void CutDeep(const std::filesystem::path& root, int levels, const std::string& name) {
+    const int top = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::dup(top);
+    for (int i = 1; i <= levels && fd >= 0; ++i) {
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        if (i % 8 == 0) ::renameat(fd, name.c_str(), top, ("piece" + std::to_string(i)).c_str());
+        ::close(fd);
+        fd = child;
+    }
+    if (fd >= 0) ::close(fd);
+    ::close(top);
+}
+
+TEST_F(LocalEdgeTest, FoldersPastThePathLimitAreSkippedAndTheRunGoesOn) {
+    const std::string name(200, 'd');
+    constexpr int kLevels = 30;  // about 6,000 bytes of path
+    Page("index.html", "<img src=\"" + name + "/f.gif\">");
+    MakeDeep(site.Path() / "site", kLevels, name);
+    const RunOutcome outcome = Run();
+    CutDeep(site.Path() / "site", kLevels, name);
+    ASSERT_EQ(outcome, RunOutcome::Finished);
+    const auto tooLong = [&](const std::string& path) {
+        return path.size() - (path.back() == '/' ? 1 : 0) >= PATH_MAX;
+    };
+    const Strings folders = h.program.DirectoryList.Items();
+    ASSERT_FALSE(folders.empty());
+    EXPECT_TRUE(std::none_of(folders.begin(), folders.end(), tooLong));
+    EXPECT_TRUE(tooLong(folders.back() + name + "/")) << "the deepest folder that fits is listed";
+    const Strings files = h.program.FileList.Items();
+    EXPECT_TRUE(std::none_of(files.begin(), files.end(), tooLong));
+    EXPECT_TRUE(h.program.InvalidReferences.Empty());
+    const auto skipped =
+        std::count_if(h.view.messages.begin(), h.view.messages.end(), [&](const std::string& text) {
+            return text.starts_with("Skipped " + Site()) &&
+                   text.ends_with(" (its path is longer than the system allows)");
+        });
+    EXPECT_GE(skipped, 1);
 }
 
 }  // namespace
