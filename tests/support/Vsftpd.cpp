@@ -108,7 +108,16 @@ std::string RandomWord() {
 VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)) {
     OpenToOthers(m_options.root);
     if (m_options.localUser) CreateUser();
-    m_port = RefusedPort();
+    // The free port can be taken by another test before vsftpd binds it: then try another.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = RefusedPort();
+        if (Launch()) return;
+    }
+    RemoveUser();
+    throw std::runtime_error("vsftpd did not start on port " + std::to_string(m_port));
+}
+
+bool VsftpdServer::Launch() {
     const fs::path config = m_state.Path() / "vsftpd.conf";
     {
         std::ofstream out(config);
@@ -138,18 +147,22 @@ VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const int spawned = posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ);
-    if (spawned != 0) {
-        RemoveUser();
-        throw std::runtime_error("cannot start vsftpd");
+    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        m_pid = -1;
+        return false;
     }
-    for (int i = 0; i < 200 && !Accepts(m_port); ++i)
+    // A loaded machine can take seconds to start it; a server that exited lost its port.
+    for (int i = 0; i < 800; ++i) {
+        if (Accepts(m_port)) return true;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    if (!Accepts(m_port)) {
-        Stop();
-        RemoveUser();
-        throw std::runtime_error("vsftpd did not start on port " + std::to_string(m_port));
     }
+    Stop();
+    return false;
 }
 
 VsftpdServer::~VsftpdServer() {

@@ -47,6 +47,8 @@ public:
     void Resume();
 
 private:
+    /// Starts vsftpd on m_port; false when it did not come up there.
+    bool Launch();
     void Signal(int signal) const;
     void CreateUser();
     void RemoveUser();
