@@ -14,7 +14,32 @@
 
 namespace zentrel::scan {
 
+namespace {
+
+/// Folders listed or in flight per worker: enough to keep every worker busy while the run's
+/// thread adds a listing.
+constexpr std::size_t kFoldersPerWorker = 4;
+
+}  // namespace
+
 DirectoryScan::DirectoryScan(RunContext& context) : m_context(context) {}
+
+DirectoryScan::~DirectoryScan() = default;
+
+void DirectoryScan::StartListingAhead(std::function<bool(const std::string&)> listed) {
+    const std::size_t jobs = m_context.Jobs();
+    if (jobs < 2 || !m_context.program.state.LocalMode) return;
+    m_readAhead = std::make_unique<FolderReadAhead>(jobs, jobs * kFoldersPerWorker);
+    m_listedAhead = std::move(listed);
+    for (const std::string& folder : m_context.program.DirectoryList.Items()) {
+        if (m_listedAhead(folder)) m_readAhead->Schedule(folder);
+    }
+}
+
+void DirectoryScan::StopListingAhead() {
+    m_readAhead.reset();
+    m_listedAhead = nullptr;
+}
 
 void DirectoryScan::GetDirectory() {
     if (m_context.Stopped()) return;
@@ -39,7 +64,10 @@ void DirectoryScan::GetDirectory() {
 void DirectoryScan::ListLocal() {
     const std::string curDir = m_context.program.state.CurDir;
     const std::string folder = common::ToSlashes(curDir);
-    AddListing(folder, m_localFolder.List(folder));
+    std::optional<platform::LocalListing> listing;
+    if (m_readAhead) listing = m_readAhead->Take(folder);
+    if (!listing) listing = m_localFolder.List(folder);
+    AddListing(folder, *listing);
 }
 
 void DirectoryScan::ListRemote() {
@@ -157,6 +185,7 @@ void DirectoryScan::DirItem(const std::string& item) {
 
 void DirectoryScan::AddDirectory(std::string path) {
     common::Program& program = m_context.program;
+    if (m_readAhead && m_listedAhead(path)) m_readAhead->Schedule(path);
     program.DirectoryList.Append(std::move(path));
     m_context.messages.CheckListMaximum(program.DirectoryList, "Directory List");
 }

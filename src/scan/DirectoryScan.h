@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "FolderReadAhead.h"
 #include "LocalFolder.h"
 #include "RunContext.h"
 
@@ -14,10 +17,16 @@ namespace zentrel::scan {
 class DirectoryScan {
 public:
     explicit DirectoryScan(RunContext& context);
+    ~DirectoryScan();
 
     /// Lists CurDir, from the local folder or the FTP host; a failure plays the error cue,
     /// posts "Error " and its description and stops the run.
     void GetDirectory();
+    /// From now on lists the local folders for which listed is true ahead, on JOBS threads,
+    /// from the folders of DirectoryList on (one job lists nothing ahead).
+    void StartListingAhead(std::function<bool(const std::string&)> listed);
+    /// Stops listing ahead and drops what was listed.
+    void StopListingAhead();
     /// One listing line of the FTP component, with its two-character line end.
     void DirItem(const std::string& item);
 
@@ -39,6 +48,8 @@ private:
     platform::LocalListing m_pending;
     std::vector<platform::LocalFile> m_links;
     LocalFolder m_localFolder;
+    std::unique_ptr<FolderReadAhead> m_readAhead;
+    std::function<bool(const std::string&)> m_listedAhead;
 };
 
 }  // namespace zentrel::scan

@@ -159,14 +159,19 @@ void HostHandler::ScanDirectories() {
     state.StartLevel = 0;
     m_startSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
     const int maxLevels = program.profile.MAX_LEVELS;
+    const auto listed = [this, maxLevels](const std::string& directory) {
+        return maxLevels == 0 || m_context.program.state.StartLevel + Level(directory) < maxLevels;
+    };
+    m_directories.StartListingAhead(listed);
     for (std::size_t i = 0; i < program.DirectoryList.Count() && !m_context.Stopped(); ++i) {
         state.CurDir = program.DirectoryList[i];
-        if (maxLevels == 0 || state.StartLevel + Level(state.CurDir) < maxLevels) {
+        if (listed(state.CurDir)) {
             m_directories.GetDirectory();
             ++m_progress.directoriesListed;
             ReportProgress(kListingPhase);
         }
     }
+    m_directories.StopListingAhead();
 }
 
 int HostHandler::Level(const std::string& directory) const {

@@ -141,6 +141,8 @@ TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
     Page("index.html", "x");
     Page("sub/a.gif", "");
     h.program.options.SOUND = 1;
+    // Listed at its turn: threads listing ahead would have listed it before it went.
+    h.program.options.JOBS = 1;
     h.view.onMessage = [&](const std::string& text) {
         if (text == "Getting Directory For " + Site() + "sub/") {
             std::filesystem::remove_all(site.Path() / "site" / "sub");
@@ -343,6 +345,36 @@ TEST_F(LocalEdgeTest, FoldersPastThePathLimitAreSkippedAndTheRunGoesOn) {
                    text.ends_with(" (its path is longer than the system allows)");
         });
     EXPECT_GE(skipped, 1);
+}
+
+TEST_F(LocalEdgeTest, FoldersListedAheadGiveTheListsAndMessagesOfASerialRun) {
+    Page("index.html", "<a href=\"a0/p.html\">");
+    for (int a = 0; a < 12; ++a) {
+        for (int b = 0; b < 4; ++b) {
+            const std::string folder = "a" + std::to_string(a) + "/b" + std::to_string(b) + "/";
+            Page(folder + "x" + std::to_string(a * b) + ".gif", std::string(b, 'x'));
+            Page(folder + "c/deep.gif", "");
+        }
+        Page("a" + std::to_string(a) + "/p.html",
+             "<img src=\"b1/x" + std::to_string(a) + ".gif\">");
+    }
+    Page("a3/odd\\name/lost.gif", "");
+    std::filesystem::create_directory_symlink("..", site.Path() / "site" / "a5" / "up");
+    std::filesystem::create_directory_symlink("../a7", site.Path() / "site" / "a6" / "seven");
+    for (const std::int16_t levels : {0, 3}) {
+        h.program.profile.MAX_LEVELS = levels;
+        const auto run = [&](std::int16_t jobs) {
+            h.program.options.JOBS = jobs;
+            h.view.messages.clear();
+            EXPECT_EQ(Run(), RunOutcome::Finished) << jobs;
+            return std::vector<Strings>{h.program.DirectoryList.Items(), h.program.FileList.Items(),
+                                        h.program.FileSizes.Items(), h.program.UnusedList.Items(),
+                                        h.view.messages};
+        };
+        const std::vector<Strings> serial = run(1);
+        EXPECT_EQ(run(8), serial) << levels;
+        EXPECT_EQ(run(3), serial) << levels;
+    }
 }
 
 }  // namespace
