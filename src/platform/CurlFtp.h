@@ -12,10 +12,10 @@
 #include "FtpClient.h"
 #include "LineAssembler.h"
 #include "NetworkLimits.h"
-#include "common/ProgramOptions.h"
-#include "common/RunError.h"
 #include "TlsVerifier.h"
 #include "common/HostAddress.h"
+#include "common/ProgramOptions.h"
+#include "common/RunError.h"
 
 namespace zentrel::platform {
 

@@ -20,7 +20,8 @@ std::string ReportText(const common::Program& program);
 void WriteReport(const common::Program& program, const std::filesystem::path& path);
 
 /// The save flow after the file dialog: writes the report and posts "File " path " Written";
-/// a failure shows "Error: " description (which names the path) and posts nothing. True when written.
+/// a failure shows "Error: " description (which names the path) and posts nothing. True when
+/// written.
 bool SaveReport(const common::Program& program, const std::string& path,
                 platform::MessageSink& messages, platform::UserNotice& notice);
 /// Printing's core side: writes Zentrel.tmp in the data folder and returns its lines for the
