@@ -25,6 +25,7 @@ public:
     ContextMenu(common::Program& program, platform::DesktopOpener& opener, platform::FtpXCtl& ftp,
                 platform::MessageSink& messages, QWidget* parent);
     ~ContextMenu() override;
+    Q_DISABLE_COPY_MOVE(ContextMenu)
     /// True while a delete on the host runs on its own thread.
     bool HostDeleteRunning() const { return m_hostDelete != nullptr; }
     /// Waits for a delete on the host to end (the connection's limits bound the wait).

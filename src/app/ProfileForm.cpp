@@ -196,7 +196,7 @@ void ProfileForm::Show(const common::Program& program) {
 }
 
 std::string ProfileForm::HostName() const {
-    const std::string typed = FromQt(TextBox("HOST_NAME")->text());
+    std::string typed = FromQt(TextBox("HOST_NAME")->text());
     const common::HostAddress address = common::ParseHostName(typed);
     if (address.protocol != common::Protocol::Ftp) return typed;
     return common::HostNameWith(kProtocols[m_protocol->currentIndex()], typed);

@@ -55,15 +55,15 @@ frmMain::frmMain(common::Program& program, Components components, QWidget* paren
     : QMainWindow(parent),
       m_program(program),
       m_components(components),
-      m_help(program.assetFolder, kHelpFileName) {
+      m_runView(std::make_unique<QtRunView>(this, *this)),
+      m_engine(std::make_unique<scan::ScanEngine>(program, *m_runView, components.ftp,
+                                                  components.http, components.sound)),
+      m_help(program.assetFolder, kHelpFileName),
+      m_thinking(new frmThinking(this)),
+      m_debug(new frmDebug(program, *m_engine, this)),
+      m_profile(new frmProfile(program, m_help, this)) {
     setObjectName("frmMain");
     setWindowTitle(common::kAppTitle);
-    m_runView = std::make_unique<QtRunView>(this, *this);
-    m_engine = std::make_unique<scan::ScanEngine>(program, *m_runView, components.ftp,
-                                                  components.http, components.sound);
-    m_thinking = new frmThinking(this);
-    m_debug = new frmDebug(program, *m_engine, this);
-    m_profile = new frmProfile(program, m_help, this);
     BuildControls();
     // The design geometry is recorded at the design size, whatever size the window opens at.
     m_client->resize(kDesignSize);
@@ -188,7 +188,7 @@ void frmMain::BuildControls() {
 
 void frmMain::BuildMenus() {
     auto item = [this](QMenu* menu, const char* name, const QString& caption, auto slot,
-                       QKeySequence shortcut) {
+                       const QKeySequence& shortcut) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         action->setShortcut(shortcut);
@@ -234,7 +234,8 @@ void frmMain::Load() {
     m_program.state.StartCueFlag = false;
     m_program.state.FinishCueFlag = false;
     m_program.state.ErrorCueFlag = false;
-    DisableControls();
+    // The window's own version: no override exists while it is being built.
+    frmMain::DisableControls();
     SetUpBanner(*m_banner);
 }
 
@@ -256,17 +257,20 @@ void frmMain::ResizeControls() { m_resize.Resize(*m_client, m_controls); }
 QSize frmMain::MinimumClientSize() const {
     // The layout scales every control alike: the control that needs the largest share of its
     // design size sets the smallest scale.
-    double across = 0, down = 0;
+    double across = 0;
+    double down = 0;
     for (const QWidget* control : m_controls) {
         if (control == m_banner || control == m_message || control == m_listView) continue;
         const QSize need = control->minimumSizeHint().expandedTo(
             qobject_cast<const QGroupBox*>(control) ? QSize() : control->sizeHint());
         const QRect design = control->geometry();
-        if (design.width() > 0) across = std::max(across, double(need.width()) / design.width());
-        if (design.height() > 0) down = std::max(down, double(need.height()) / design.height());
+        if (design.width() > 0)
+            across = std::max(across, static_cast<double>(need.width()) / design.width());
+        if (design.height() > 0)
+            down = std::max(down, static_cast<double>(need.height()) / design.height());
     }
-    return QSize(int(std::ceil(std::min(across, 1.0) * kDesignSize.width())),
-                 int(std::ceil(std::min(down, 1.0) * kDesignSize.height())));
+    return {static_cast<int>(std::ceil(std::min(across, 1.0) * kDesignSize.width())),
+            static_cast<int>(std::ceil(std::min(down, 1.0) * kDesignSize.height()))};
 }
 
 void frmMain::OptionsClicked() {

@@ -49,6 +49,7 @@ class frmMain : public QMainWindow, public platform::RunView {
 public:
     frmMain(common::Program& program, Components components, QWidget* parent = nullptr);
     ~frmMain() override;
+    Q_DISABLE_COPY_MOVE(frmMain)
 
     /// The banner set-up: nothing when its status reads true, else properties, start, raise.
     static void SetUpBanner(AureateAd& banner);

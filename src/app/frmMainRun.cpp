@@ -21,7 +21,7 @@ namespace zentrel::app {
 void frmMain::StartClicked() {
     // A run and a delete on the host share the one FTP component.
     if (m_thread || m_contextMenu->HostDeleteRunning()) return;
-    m_profile->Open();
+    m_profile->ShowModal();
     if (m_program.profile.START_PATH.empty()) return;
     {
         const std::lock_guard lock(m_program.visibleListsMutex);

@@ -121,7 +121,7 @@ void frmProfile::BuildControls() {
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void frmProfile::Open() {
+void frmProfile::ShowModal() {
     m_canClose = false;
     ClearProfileForm();
     LoadProfileList();
@@ -160,9 +160,8 @@ void frmProfile::NameChanged() {
         }
     }
     if (entry.isEmpty()) return;
-    m_suppressCompletion = true;
     const auto typed = text.size();
-    SetNameText(entry);
+    m_name->lineEdit()->setText(entry);
     m_name->lineEdit()->setSelection(static_cast<int>(typed),
                                      static_cast<int>(entry.size() - typed));
     ClearProfileForm();

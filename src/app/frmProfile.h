@@ -20,7 +20,7 @@ class frmProfile : public QDialog {
 public:
     frmProfile(common::Program& program, HelpAccess& help, QWidget* parent = nullptr);
     /// Builds the controls afresh and shows the dialog modally until Start or Cancel.
-    void Open();
+    void ShowModal();
 
     /// Yes, No or Cancel: asks "Save changes to " name "?" when the controls differ from the
     /// snapshot; Yes saves first.

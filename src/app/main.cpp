@@ -17,7 +17,10 @@
 #include "platform/CurlHttp.h"
 #include "settings/DataFolder.h"
 
-using namespace zentrel;
+namespace app = zentrel::app;
+namespace common = zentrel::common;
+namespace platform = zentrel::platform;
+namespace settings = zentrel::settings;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -107,10 +107,11 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
         {"help", no_argument, nullptr, kHelp},
         {nullptr, 0, nullptr, 0}};
     CheckOptions options;
-    bool maskGiven = false, sortGiven = false;
+    bool maskGiven = false;
+    bool sortGiven = false;
     optind = 0;  // full re-initialisation for this argument vector
     opterr = 0;
-    int c;
+    int c = 0;
     while ((c = getopt_long(argc, argv, ":", longOptions, nullptr)) != -1) {
         const std::string value = optarg != nullptr ? optarg : "";
         switch (c) {

@@ -11,8 +11,7 @@
 #include "common/RunError.h"
 #include "common/Version.h"
 
-using namespace zentrel::cli;
-
+namespace zentrel::cli {
 namespace {
 
 const char* kHelp =
@@ -40,7 +39,7 @@ int Dispatch(int argc, char** argv) {
                                          {nullptr, 0, nullptr, 0}};
     GlobalOptions global;
     opterr = 0;
-    int c;
+    int c = 0;
     // "+": stop at the command, whose options are parsed by the command itself.
     while ((c = getopt_long(argc, argv, "+:", longOptions, nullptr)) != -1) {
         switch (c) {
@@ -51,7 +50,7 @@ int Dispatch(int argc, char** argv) {
                 std::cout << kHelp;
                 return kExitFinished;
             case kVersion:
-                std::cout << "zentrel-cli " << zentrel::common::kVersionText << '\n';
+                std::cout << "zentrel-cli " << common::kVersionText << '\n';
                 return kExitFinished;
             case ':':
                 throw UsageError(std::string(argv[optind - 1]) + " needs a value");
@@ -70,19 +69,21 @@ int Dispatch(int argc, char** argv) {
 }
 
 }  // namespace
+}  // namespace zentrel::cli
 
 int main(int argc, char** argv) {
+    namespace cli = zentrel::cli;
     try {
-        return Dispatch(argc, argv);
-    } catch (const UsageError& error) {
-        PrintError(error.what());
+        return cli::Dispatch(argc, argv);
+    } catch (const cli::UsageError& error) {
+        cli::PrintError(error.what());
         std::cerr << "Try 'zentrel-cli --help'.\n";
-        return kExitUsage;
+        return cli::kExitUsage;
     } catch (const zentrel::common::RunError& error) {
-        PrintError(error.Description());
-        return kExitFailed;
+        cli::PrintError(error.Description());
+        return cli::kExitFailed;
     } catch (const std::exception& error) {
-        PrintError(error.what());
-        return kExitFailed;
+        cli::PrintError(error.what());
+        return cli::kExitFailed;
     }
 }

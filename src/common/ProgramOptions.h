@@ -10,7 +10,7 @@ inline constexpr std::int32_t kDefaultListMaximum = 31000;
 /// Default of TRANSFER_MAXIMUM: the most bytes one listing or file of the host may bring.
 inline constexpr std::int64_t kDefaultTransferMaximum = 64LL * 1024 * 1024;
 /// The smallest TRANSFER_MAXIMUM: a page or listing of a few KiB must always fit.
-inline constexpr std::int64_t kLowestTransferMaximum = 64 * 1024;
+inline constexpr std::int64_t kLowestTransferMaximum = std::int64_t{64} * 1024;
 /// Default and highest value of URL_PARALLEL: web addresses asked at once.
 inline constexpr std::int16_t kDefaultUrlParallel = 8;
 inline constexpr std::int16_t kMaximumUrlParallel = 64;

@@ -7,7 +7,8 @@ std::size_t Utf8Length(const std::string& text, std::size_t i) {
     const unsigned char lead = byte(i);
     if (lead < 0x80) return 1;
     std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;  // range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {

@@ -126,6 +126,8 @@ public:
     ~FetchRun() {
         for (auto& request : m_requests) Release(*request);
     }
+    FetchRun(const FetchRun&) = delete;
+    FetchRun& operator=(const FetchRun&) = delete;
 
     std::vector<HttpAnswer> Run() {
         while (m_unanswered > 0) {
@@ -238,11 +240,13 @@ private:
         if (!arrived) answer.error = CurlFailure(result, request->error).Description();
         Remove(*request);
 
-        if (!arrived && address.head && RefusesHead(result)) {
+        // Some hosts refuse HEAD, or answer it wrongly; their GET answer decides.
+        const bool headRefused =
+            address.head &&
+            (arrived ? status >= 400 && status != 429 && status != 503 : RefusesHead(result));
+        if (headRefused) {
             AskAgain(index, false);
-        } else if (!arrived) {
-            Answer(index, std::move(answer));
-        } else if (IsRedirect(status) && !redirect.empty()) {
+        } else if (arrived && IsRedirect(status) && !redirect.empty()) {
             if (address.hops >= m_limits.maxRedirects) {
                 Answer(index, Failed(CURLE_TOO_MANY_REDIRECTS,
                                      ("Maximum (" + std::to_string(m_limits.maxRedirects) +
@@ -253,7 +257,8 @@ private:
             ++address.hops;
             address.url = redirect;
             Enqueue(index);
-        } else if ((status == 429 || status == 503) && address.retries < m_limits.maxRetries) {
+        } else if (arrived && (status == 429 || status == 503) &&
+                   address.retries < m_limits.maxRetries) {
             ++address.retries;
             const long seconds = retryAfter >= 0 ? static_cast<long>(std::min<curl_off_t>(
                                                        retryAfter, m_limits.maxRetryWaitSeconds))
@@ -263,9 +268,6 @@ private:
             address.notBefore = host.notBefore = Clock::now() + wait;
             address.deadline += wait;
             Enqueue(index);
-        } else if (address.head && status >= 400 && status != 429 && status != 503) {
-            // Some hosts refuse HEAD, or answer it wrongly; their GET answer decides.
-            AskAgain(index, false);
         } else {
             Answer(index, std::move(answer));
         }

@@ -31,7 +31,7 @@ std::string BlobType(const unsigned char* blob, std::size_t length) {
 
 // A fingerprint in one comparable form: hex forms without colons in upper case, SHA256: forms
 // with their base64 as written and without padding.
-std::string Comparable(std::string text) {
+std::string Comparable(const std::string& text) {
     if (text.rfind("SHA256:", 0) == 0 || text.rfind("sha256:", 0) == 0) {
         std::string encoded = text.substr(7);
         while (!encoded.empty() && encoded.back() == '=') encoded.pop_back();

@@ -17,7 +17,7 @@ struct FtpLimits {
     long lowSpeedBytes = 1;
     long lowSpeedSeconds = 30;
     /// A listing line that grows beyond this without a line end ends the listing.
-    std::size_t maxLineBytes = 64 * 1024;
+    std::size_t maxLineBytes = std::size_t{64} * 1024;
 };
 
 /// Limits of the HTTP component of the URL check.
@@ -35,7 +35,7 @@ struct HttpLimits {
     long defaultRetryWaitSeconds = 1;
     /// The judgement reads the body for a short not-found text: a linked download beyond this
     /// size ends there and is judged on what arrived, instead of filling memory.
-    std::size_t maxBodyBytes = 4 * 1024 * 1024;
+    std::size_t maxBodyBytes = std::size_t{4} * 1024 * 1024;
 };
 
 }  // namespace zentrel::platform

@@ -1,5 +1,7 @@
 #include "PageReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "AttributeAddresses.h"
@@ -58,10 +60,10 @@ Contents ContentsOf(std::string_view element) {
 bool IsAnchor(std::string_view element, std::string_view attribute) {
     if (SameName(attribute, "id")) return true;
     if (!SameName(attribute, "name")) return false;
-    for (const char* name : {"a", "applet", "form", "frame", "iframe", "img", "map"}) {
-        if (SameName(element, name)) return true;
-    }
-    return false;
+    constexpr std::array<std::string_view, 7> kNamed = {"a",      "applet", "form", "frame",
+                                                        "iframe", "img",    "map"};
+    return std::ranges::any_of(kNamed,
+                               [&](std::string_view name) { return SameName(element, name); });
 }
 
 bool IsSrcSet(std::string_view attribute) {
@@ -291,8 +293,8 @@ private:
         } else if (IsSrcSet(name)) {
             m_out.m_scratch.clear();
             SrcSetAddresses(value, m_out.m_scratch);
-            for (std::size_t k = 0; k < m_out.m_scratch.size(); ++k) {
-                Add(PageEventKind::Reference, name, Cleaned(m_out.m_scratch[k]));
+            for (const std::string_view address : m_out.m_scratch) {
+                Add(PageEventKind::Reference, name, Cleaned(address));
             }
         } else {
             const std::string_view address = Cleaned(TrimHtmlBlanks(value));
@@ -312,8 +314,8 @@ private:
     void StyleTargets(std::string_view css, std::string_view attribute) {
         m_out.m_scratch.clear();
         StyleSheetTargets(css, m_out.m_scratch);
-        for (std::size_t k = 0; k < m_out.m_scratch.size(); ++k) {
-            Add(PageEventKind::StyleTarget, attribute, m_out.m_scratch[k]);
+        for (const std::string_view target : m_out.m_scratch) {
+            Add(PageEventKind::StyleTarget, attribute, target);
         }
     }
 

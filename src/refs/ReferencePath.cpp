@@ -92,16 +92,17 @@ std::string RemoveDotSegments(const std::string& path, bool dropAboveTop) {
     while (true) {
         const std::size_t slash = text.find('/', start);
         const bool last = slash == std::string_view::npos;
-        const std::string_view segment = text.substr(start, last ? text.npos : slash - start);
+        const std::string_view segment =
+            text.substr(start, last ? std::string_view::npos : slash - start);
         if (segment == "..") {
             if (kept.size() > top && kept.back() != "..") {
                 kept.pop_back();
             } else if (!rooted && !dropAboveTop) {
                 kept.push_back(segment);
             }
-            if (last) kept.push_back({});  // a trailing ".." names a directory
+            if (last) kept.emplace_back();  // a trailing ".." names a directory
         } else if (segment == ".") {
-            if (last) kept.push_back({});
+            if (last) kept.emplace_back();
         } else {
             kept.push_back(segment);
         }

@@ -1,5 +1,7 @@
 #include "MaskFilter.h"
 
+#include <algorithm>
+
 #include "refs/PathParser.h"
 
 namespace zentrel::results {
@@ -25,10 +27,7 @@ bool CheckFileMask(const common::Program& program, const std::string& maskText,
 }
 
 bool subCheckMask(const common::StringList& listref, const std::string& postfix) {
-    for (const std::string& entry : listref.Items()) {
-        if (entry == postfix) return true;
-    }
-    return false;
+    return std::ranges::find(listref.Items(), postfix) != listref.Items().end();
 }
 
 }  // namespace zentrel::results

@@ -15,6 +15,8 @@ class FileRetrieval {
 public:
     explicit FileRetrieval(RunContext& context);
     ~FileRetrieval();
+    FileRetrieval(const FileRetrieval&) = delete;
+    FileRetrieval& operator=(const FileRetrieval&) = delete;
 
     /// 0 fetched (or the run was stopped), 1 not obtained, 2 skipped (fetched before).
     int RetrieveFile(bool isStartFile);

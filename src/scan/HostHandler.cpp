@@ -38,7 +38,7 @@ constexpr const char* kScanningPhase = "Scanning Pages";
 
 RunOutcome HostHandler::Run() {
     Prepare();
-    RunOutcome outcome;
+    RunOutcome outcome = RunOutcome::Finished;
     try {
         ChooseMode();
         if (!m_context.program.state.LocalMode) Connect();

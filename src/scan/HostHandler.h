@@ -42,6 +42,9 @@ private:
     /// Ends the reading ahead however the crawl ends.
     struct ReadAheadStop {
         FileRetrieval& retrieval;
+        explicit ReadAheadStop(FileRetrieval& owner) : retrieval(owner) {}
+        ReadAheadStop(const ReadAheadStop&) = delete;
+        ReadAheadStop& operator=(const ReadAheadStop&) = delete;
         ~ReadAheadStop() { retrieval.StopReadAhead(); }
     };
     RunOutcome End();

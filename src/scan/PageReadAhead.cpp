@@ -4,8 +4,8 @@
 
 namespace zentrel::scan {
 
-PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher,
-                             const refs::PageReader* reader)
+PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
+                             const FetcherFactory& makeFetcher, const refs::PageReader* reader)
     : m_window(window), m_reader(reader) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {

@@ -46,7 +46,7 @@ public:
     /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
     /// window pages are held or in flight at once. With a reader, HTML pages are read for
     /// their references on the worker too (the reader must outlive the read-ahead).
-    PageReadAhead(std::size_t workers, std::size_t window, FetcherFactory makeFetcher,
+    PageReadAhead(std::size_t workers, std::size_t window, const FetcherFactory& makeFetcher,
                   const refs::PageReader* reader = nullptr);
     ~PageReadAhead();
     PageReadAhead(const PageReadAhead&) = delete;

@@ -36,6 +36,8 @@ public:
     ScanEngine(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
                platform::HttpClient& http, platform::SoundPlayer& sound);
     ~ScanEngine() override;
+    ScanEngine(const ScanEngine&) = delete;
+    ScanEngine& operator=(const ScanEngine&) = delete;
 
     /// Runs one check from clearing the previous results to showing the new ones.
     RunOutcome HostHandler();

@@ -58,7 +58,7 @@ fs::path ResolveDataFolder(const std::optional<fs::path>& home) {
 
 fs::path ResolveAssetFolder() {
     std::error_code error;
-    const fs::path exeFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    fs::path exeFolder = fs::read_symlink("/proc/self/exe", error).parent_path();
     if (error) return fs::current_path(error);
     // Installed layout first, then the build tree, then the program's own folder.
     for (const fs::path& candidate :

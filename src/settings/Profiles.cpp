@@ -57,7 +57,7 @@ bool IsProfileFile(const std::string& file) {
 }
 
 std::filesystem::path ProfilePath(const common::Program& program, const std::string& name) {
-    const std::filesystem::path exact = program.dataFolder / (name + kExtension);
+    std::filesystem::path exact = program.dataFolder / (name + kExtension);
     std::error_code error;
     if (std::filesystem::exists(exact, error)) return exact;
     // A file listed under this name with its extension in other letters (Big.PRO) is the one.

@@ -22,14 +22,14 @@ float RndGenerator::Next() {
 float RndGenerator::FromSeed(float seed) {
     if (seed == 0) return m_last;
     if (seed < 0) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(seed);
+        const auto bits = std::bit_cast<std::uint32_t>(seed);
         m_state = (bits + (bits >> 24)) & kMask;
     }
     return Next();
 }
 
 void RndGenerator::Reseed(double value) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto high = static_cast<std::uint32_t>(bits >> 32);
     const std::uint32_t mixed = ((high & 0xFFFF) ^ (high >> 16)) << 8;
     m_state = (m_state & 0xFF) | (mixed & 0xFFFF00);

@@ -144,7 +144,7 @@ void DialogsTest::profileCompletionAndBackspace() {
             Click(d, "cmdStart");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QCOMPARE(items.size(), 2);
     QCOMPARE(m_fixture->program.state.ProfileName, std::string("sit"));
 }
@@ -169,7 +169,7 @@ void DialogsTest::reopeningShowsTheProfileThatRan() {
                 QTest::keyClick(d->windowHandle(), Qt::Key_Return);
             },
             "frmProfile");
-        dialog.Open();
+        dialog.ShowModal();
         QCOMPARE(m_fixture->program.state.ProfileName, std::string("site"));
     }
     // On disk: site.pro rewritten with its own values, site2.pro untouched.
@@ -210,7 +210,7 @@ void DialogsTest::profileWithUpperCaseExtension() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     // Saved into the listed file (no second Big), then that file deleted.
     QCOMPARE(afterSave, std::vector<std::string>{"Big.PRO"});
     QVERIFY(before.find("#HOST_ALIAS=\r\n") != std::string::npos);
@@ -242,7 +242,7 @@ void DialogsTest::helpIsUsableBesideTheDialogs() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    profile.Open();
+    profile.ShowModal();
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
@@ -279,7 +279,7 @@ void DialogsTest::mnemonicsAndBrowse() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QCOMPARE(chosen, QStringList({site + "/index.html", site + "/index.html"}));
 }
 
@@ -311,7 +311,7 @@ void DialogsTest::protocolChoiceIsTheHostNameScheme() {
             Click(d, "cmdStart");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QVERIFY(ProfileFile("secure").find("#HOST_NAME=ftpes://ftp.example.com\r\n") !=
             std::string::npos);
     QCOMPARE(p.profile.HOST_NAME, std::string("ftpes://ftp.example.com"));
@@ -335,7 +335,7 @@ void DialogsTest::savingAPrefixNameKeepsTheSavedProfile() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     const std::string saved = ReadFile(
         QString::fromStdString(settings::ProfilePath(m_fixture->program, "site").string()));
     QVERIFY(saved.find("#START_PATH=/srv/site/index.html\r\n") != std::string::npos);
@@ -369,7 +369,7 @@ void DialogsTest::cancelInSavePromptKeepsDialogOpen() {
             Click(d, "cmdStart");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QCOMPARE(stillOpen, 3);
     QCOMPARE(m_fixture->program.state.ProfileName, std::string("alpha"));
     QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/alpha/index.html"));
@@ -393,7 +393,7 @@ void DialogsTest::closeRefusedAndCancelStartsNothing() {
             Click(d, "cmdStart");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QVERIFY(openAfterClose);
     QVERIFY(m_fixture->program.profile.START_PATH.empty());
 }
@@ -425,7 +425,7 @@ void DialogsTest::deleteAsksAndReportsMissingFile() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QCOMPARE(question, QString("Delete the profile old?"));
     QVERIFY2(error.startsWith("Error: "), qPrintable(error));
 }

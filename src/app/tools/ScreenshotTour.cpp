@@ -27,7 +27,10 @@
 #include "platform/SoundPlayer.h"
 #include "settings/DataFolder.h"
 
-using namespace zentrel;
+namespace app = zentrel::app;
+namespace common = zentrel::common;
+namespace platform = zentrel::platform;
+namespace settings = zentrel::settings;
 
 namespace {
 
@@ -67,7 +70,7 @@ int RowEndingWith(app::frmMain& window, const std::string& end) {
 }
 
 // Runs action on the modal window called name once it is up.
-void WhenModal(const QString& name, std::function<void(QWidget*)> action) {
+void WhenModal(const QString& name, const std::function<void(QWidget*)>& action) {
     QTimer::singleShot(100, [=] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->objectName() == name) {
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
         if (!program.state.LocalMode) {
             QTimer::singleShot(300, [&] {
                 Save(&window.TraceWindow(), "trace");
-                app.quit();
+                QApplication::quit();
             });
             return;
         }
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
                     window.TraceWindow().show();
                     QTimer::singleShot(300, [&] {
                         Save(&window.TraceWindow(), "trace");
-                        app.quit();
+                        QApplication::quit();
                     });
                     return;
                 }
