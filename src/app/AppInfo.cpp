@@ -7,12 +7,7 @@
 
 namespace zentrel::app {
 
-QString VersionCaption() {
-    return QString("Version %1.%2.%3")
-        .arg(common::kVersionMajor)
-        .arg(common::kVersionMinor)
-        .arg(common::kVersionRevision);
-}
+QString VersionCaption() { return QString("Version ") + common::kVersionText; }
 
 QIcon AppIcon(const std::filesystem::path& assetFolder) {
     QIcon icon;

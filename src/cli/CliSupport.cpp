@@ -4,6 +4,7 @@
 
 #include "settings/Configuration.h"
 #include "settings/DataFolder.h"
+#include "settings/Profiles.h"
 
 namespace zentrel::cli {
 
@@ -29,10 +30,8 @@ void LoadSettings(common::Program& program, const GlobalOptions& global,
 }
 
 void RequireProfileName(const std::string& name) {
-    if (name.empty() || name == "." || name == ".." ||
-        name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
-        throw UsageError("invalid profile name: " + name);
-    }
+    const std::string problem = settings::ProfileNameProblem(name);
+    if (!problem.empty()) throw UsageError("invalid profile name " + name + ": " + problem);
 }
 
 }  // namespace zentrel::cli

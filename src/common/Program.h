@@ -15,6 +15,9 @@
 
 namespace zentrel::common {
 
+/// Message and DebugList keep the newest this many entries.
+inline constexpr std::size_t kVisibleListEntries = 51;
+
 /// Everything program-wide: settings, profile, run state, setting lists and result lists.
 /// Passed by reference; every test builds a fresh one.
 struct Program {

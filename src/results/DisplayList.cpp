@@ -1,5 +1,7 @@
 #include "DisplayList.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -49,81 +51,65 @@ std::string PositionText(std::size_t i) {
     return buffer;
 }
 
-void BuildList(FillContext& ctx, const StringList& list, bool useMask) {
-    const std::size_t count = list.Count();
+/// One shown list: its entries and, for the two-column lists, the referring pages shown
+/// before them.
+struct ShownList {
+    const StringList& entries;
+    const StringList* from;
+    bool useMask;
+};
+
+/// Appends the row at position i when its texts are present and pass the mask.
+void AddRow(FillContext& ctx, const ShownList& list, std::size_t i) {
+    static const std::string kNone;
+    if (list.from != nullptr && i >= list.from->Count()) return;
+    const std::string& entry = i < list.entries.Count() ? list.entries[i] : kNone;
+    const std::string& from = list.from != nullptr ? (*list.from)[i] : kNone;
+    if (entry.empty() || (list.from != nullptr && from.empty())) return;
+    if (list.useMask && !PassesMask(ctx, entry)) return;
+    if (list.from != nullptr) {
+        ctx.result.rows.push_back({from, entry});
+    } else {
+        ctx.result.rows.push_back({entry, std::string()});
+    }
+}
+
+/// The rows in the list's own order, at most ListMaximum positions.
+void BuildRowsAsHeld(FillContext& ctx, const ShownList& list) {
+    const std::size_t count = list.from != nullptr ? list.from->Count() : list.entries.Count();
     const std::size_t maximum = ctx.program.ListMaximum();
     ctx.progress.InitializeThinking("Building List");
     for (std::size_t i = 0; i < count && i < maximum; ++i) {
         ctx.progress.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
-        const std::string& s = list[i];
-        if (s.empty()) continue;
-        if (!useMask || PassesMask(ctx, s)) ctx.result.rows.push_back({s, std::string()});
+        AddRow(ctx, list, i);
     }
     if (count >= maximum) ctx.services.ReportListMaximum(std::string(kResultsListName));
     ctx.progress.RemoveThinking();
 }
 
-void BuildPairList(FillContext& ctx, const StringList& from, const StringList& refs) {
-    const std::size_t count = from.Count();
-    const std::size_t maximum = ctx.program.ListMaximum();
-    ctx.progress.InitializeThinking("Building List");
-    for (std::size_t i = 0; i < count && i < maximum; ++i) {
-        ctx.progress.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
-        const std::string& a = from[i];
-        const std::string& b = i < refs.Count() ? refs[i] : std::string();
-        if (a.empty() || b.empty()) continue;
-        if (PassesMask(ctx, b)) ctx.result.rows.push_back({a, b});
-    }
-    if (count >= maximum) ctx.services.ReportListMaximum(std::string(kResultsListName));
-    ctx.progress.RemoveThinking();
-}
-
-void BuildSortedList(FillContext& ctx, const StringList& list, bool useMask) {
+/// The rows in the order of their entries' file names or paths.
+void BuildSortedRows(FillContext& ctx, const ShownList& list) {
     StringList keys;
     StringList positions;
-    for (std::size_t i = 0; i < list.Count(); ++i) {
+    for (std::size_t i = 0; i < list.entries.Count(); ++i) {
         if (ctx.sortText == "Name") {
-            // The name order filters by the mask group even where the list ignores masks.
-            std::string name = common::UpperCase(FileNameOf(list[i]));
-            if (!CheckFileMask(ctx.program, ctx.maskText, name)) continue;
+            std::string name = FileNameOf(list.entries[i]);
+            if (list.from == nullptr) {
+                // One-column lists sort upper-cased names and keep only the mask group's,
+                // even where the list itself ignores masks.
+                name = common::UpperCase(name);
+                if (!CheckFileMask(ctx.program, ctx.maskText, name)) continue;
+            }
             keys.Append(std::move(name));
         } else if (ctx.sortText == "Path") {
-            keys.Append(FilePathOf(list[i]));
+            keys.Append(FilePathOf(list.entries[i]));
         } else {
             break;
         }
         positions.Append(PositionText(i));
     }
     VeryQuickSort(keys, positions, ctx.progress);
-    for (const std::string& position : positions.Items()) {
-        const std::string& e = list[std::stoul(position)];
-        if (e.empty()) continue;
-        if (!useMask || PassesMask(ctx, e)) ctx.result.rows.push_back({e, std::string()});
-    }
-}
-
-void BuildSortedPairList(FillContext& ctx, const StringList& from, const StringList& refs) {
-    StringList keys;
-    StringList positions;
-    for (std::size_t i = 0; i < refs.Count(); ++i) {
-        if (ctx.sortText == "Name") {
-            keys.Append(FileNameOf(refs[i]));
-        } else if (ctx.sortText == "Path") {
-            keys.Append(FilePathOf(refs[i]));
-        } else {
-            break;
-        }
-        positions.Append(PositionText(i));
-    }
-    VeryQuickSort(keys, positions, ctx.progress);
-    for (const std::string& position : positions.Items()) {
-        const std::size_t idx = std::stoul(position);
-        if (idx >= from.Count()) continue;
-        const std::string& a = from[idx];
-        const std::string& b = refs[idx];
-        if (a.empty() || b.empty()) continue;
-        if (PassesMask(ctx, b)) ctx.result.rows.push_back({a, b});
-    }
+    for (const std::string& position : positions.Items()) AddRow(ctx, list, std::stoul(position));
 }
 
 }  // namespace
@@ -133,51 +119,42 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
                                          const std::string& maskText, const std::string& sortText,
                                          platform::ProgressView& progress,
                                          platform::RunServices& services) {
+    const auto item = std::ranges::find(kDisplayItems, displayText);
+    if (item == kDisplayItems.end()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(item - kDisplayItems.begin());
+
+    /// The shown list of each display item, its headers and whether it can be sorted.
+    struct Choice {
+        ShownList list;
+        std::vector<std::string> headers;
+        bool sortable;
+    };
+    const std::array<Choice, kDisplayItems.size()> choices = {{
+        {{program.DirectoryList, nullptr, false}, {"Directories"}, true},
+        {{program.FileList, nullptr, true}, {"Files"}, true},
+        {{program.ReferenceList, &program.ReferenceListFrom, true},
+         {"Referenced In", "Reference"},
+         true},
+        {{program.UnusedList, nullptr, true}, {"Unused Files"}, true},
+        {{program.InvalidReferences, &program.InvalidReferencesFrom, true},
+         {"Referenced in", "Reference"},
+         false},
+        {{program.IgnoredReferences, &program.IgnoredReferencesFrom, true},
+         {"Referenced in", "Reference"},
+         false},
+        {{program.DuplicateList, nullptr, true}, {"Duplicate Files"}, false},
+    }};
+    const Choice& choice = choices[index];
+
     DisplayResult result;
     FillContext ctx{program, maskText, sortText, progress, services, result};
-    const bool sorted = sortText != "None";
-
-    auto oneColumn = [&](const StringList& list, const char* header, bool useMask) {
-        result.headers = {header};
-        if (sorted) {
-            BuildSortedList(ctx, list, useMask);
-        } else {
-            BuildList(ctx, list, useMask);
-        }
-    };
-
-    if (displayText == kDisplayItems[0]) {
-        oneColumn(program.DirectoryList, "Directories", false);
-        result.caption = ListCaption(program, kResultLists[0], result.rows.size());
-    } else if (displayText == kDisplayItems[1]) {
-        oneColumn(program.FileList, "Files", true);
-        result.caption = ListCaption(program, kResultLists[1], result.rows.size());
-    } else if (displayText == kDisplayItems[2]) {
-        result.headers = {"Referenced In", "Reference"};
-        if (sorted) {
-            BuildSortedPairList(ctx, program.ReferenceListFrom, program.ReferenceList);
-        } else {
-            BuildPairList(ctx, program.ReferenceListFrom, program.ReferenceList);
-        }
-        result.caption = ListCaption(program, kResultLists[2], result.rows.size());
-    } else if (displayText == kDisplayItems[3]) {
-        oneColumn(program.UnusedList, "Unused Files", true);
-        result.caption = ListCaption(program, kResultLists[3], result.rows.size());
-    } else if (displayText == kDisplayItems[4]) {
-        result.headers = {"Referenced in", "Reference"};
-        BuildPairList(ctx, program.InvalidReferencesFrom, program.InvalidReferences);
-        result.caption = ListCaption(program, kResultLists[4], result.rows.size());
-    } else if (displayText == kDisplayItems[5]) {
-        result.headers = {"Referenced in", "Reference"};
-        BuildPairList(ctx, program.IgnoredReferencesFrom, program.IgnoredReferences);
-        result.caption = ListCaption(program, kResultLists[5], result.rows.size());
-    } else if (displayText == kDisplayItems[6]) {
-        result.headers = {"Duplicate Files"};
-        BuildList(ctx, program.DuplicateList, true);
-        result.caption = ListCaption(program, kResultLists[6], result.rows.size());
+    result.headers = choice.headers;
+    if (choice.sortable && sortText != "None") {
+        BuildSortedRows(ctx, choice.list);
     } else {
-        return std::nullopt;
+        BuildRowsAsHeld(ctx, choice.list);
     }
+    result.caption = ListCaption(program, kResultLists[index], result.rows.size());
     return result;
 }
 

@@ -61,9 +61,7 @@ common::RunError WriteFailure(const std::filesystem::path& path) {
 void WriteReportText(std::ostream& out, const common::Program& program) {
     const common::ProgramOptions& options = program.options;
     ReportBuilder report(out);
-    report.Line(
-        std::string(common::kAppTitle) + " Version " + std::to_string(common::kVersionMajor) + "." +
-        std::to_string(common::kVersionMinor) + "." + std::to_string(common::kVersionRevision));
+    report.Line(std::string(common::kAppTitle) + " Version " + common::kVersionText);
     report.Line("Results For " + program.profile.HOST_NAME);
     report.Line("Start URL " + program.profile.START_PATH);
     report.Line("");

@@ -36,7 +36,7 @@ void HostTrace::Trace(std::string msg) {
     {
         std::lock_guard lock(m_program.visibleListsMutex);
         common::VisibleStringList& list = m_program.DebugList;
-        if (list.Count() > 50) list.RemoveAt(0);
+        if (list.Count() >= common::kVisibleListEntries) list.RemoveAt(0);
         if (IsPasswordLine(msg)) msg = "PASS";
         if (msg.find(kLineEnd) == std::string::npos) msg += kLineEnd;
         std::size_t start = 0;
@@ -115,8 +115,7 @@ bool WriteTrace(const std::filesystem::path& file, const common::Program& progra
                 const std::vector<std::string>& lines) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << common::kAppTitle << " Version " << common::kVersionMajor << '.' << common::kVersionMinor
-        << '.' << common::kVersionRevision << kLineEnd;
+    out << common::kAppTitle << " Version " << common::kVersionText << kLineEnd;
     out << "Trace For " << program.profile.HOST_NAME << kLineEnd;
     out << "Start URL " << program.profile.START_PATH << kLineEnd;
     out << kLineEnd;

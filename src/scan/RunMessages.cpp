@@ -37,7 +37,7 @@ void RunMessages::Post(bool debugMode, const std::string& messageText, bool loca
         {
             std::lock_guard lock(m_program.visibleListsMutex);
             common::VisibleStringList& list = m_program.Message;
-            if (list.Count() > 50) list.RemoveAt(0);
+            if (list.Count() >= common::kVisibleListEntries) list.RemoveAt(0);
             list.Append(messageText);
             if (list.Count() > 6) {
                 const long last = static_cast<long>(list.Count()) - 1;

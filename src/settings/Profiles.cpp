@@ -23,18 +23,9 @@ constexpr const char* kExtension = ".pro";
 /// Profile files hold the FTP password: owner read and write only.
 constexpr mode_t kProfileMode = 0600;
 
-/// Why name cannot be a profile name (it would leave the data folder), or "".
-std::string NameProblem(const std::string& name) {
-    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name == "." ||
-        name == "..") {
-        return "A profile name cannot contain \"/\", \"\\\" or a NUL byte, nor be \".\" or \"..\"";
-    }
-    return {};
-}
-
 /// Shows the refusal of an unusable name; true when the name may be used.
 bool AcceptName(const std::string& name, platform::UserNotice& notice) {
-    const std::string problem = NameProblem(name);
+    const std::string problem = ProfileNameProblem(name);
     if (problem.empty()) return true;
     notice.ShowMessage("Error: " + problem);
     return false;
@@ -51,6 +42,15 @@ std::vector<platform::LocalFile> DataFiles(const common::Program& program) {
 }
 
 }  // namespace
+
+std::string ProfileNameProblem(const std::string& name) {
+    if (name.empty()) return "A profile name cannot be empty";
+    if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos || name == "." ||
+        name == "..") {
+        return "A profile name cannot contain \"/\", \"\\\" or a NUL byte, nor be \".\" or \"..\"";
+    }
+    return {};
+}
 
 bool IsProfileFile(const std::string& file) {
     return file.size() > 4 && common::UpperCase(file.substr(file.size() - 4)) == ".PRO";

@@ -9,6 +9,8 @@
 
 namespace zentrel::settings {
 
+/// Why name cannot be a profile name (it is empty, or it would leave the data folder), or "".
+std::string ProfileNameProblem(const std::string& name);
 /// True for a file name that makes a profile: a name followed by ".pro" in any letter case.
 bool IsProfileFile(const std::string& fileName);
 /// The profile file of a name: data folder / (name + ".pro"), or the existing file of that name

@@ -193,6 +193,7 @@ TEST_P(UnsafeNameTest, IsRefusedAndNothingIsWrittenOrDeleted) {
     const auto before = FolderNames(folder.Path());
     const auto beforeData = FolderNames(data);
 
+    EXPECT_NE(ProfileNameProblem(GetParam()), "");
     EXPECT_FALSE(SaveProfile(program, GetParam(), notice));
     EXPECT_FALSE(DeleteProfile(program, GetParam(), notice));
     ASSERT_EQ(notice.shown.size(), 2u);
@@ -209,6 +210,15 @@ TEST_P(UnsafeNameTest, IsRefusedAndNothingIsWrittenOrDeleted) {
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest,
                          ::testing::Values("../victim", "sub/site", "..\\victim", "a\\b", ".", "..",
                                            std::string("site\0x", 6), "/tmp/abs"));
+
+TEST(ProfileNameProblem, NamesInsideTheDataFolderAreUsableAndEmptyIsNot) {
+    for (const char* name : {"my site", "...", ".hidden", "a..b", "site.pro",
+                             "\xC3\x9C"
+                             "ber"}) {
+        EXPECT_EQ(ProfileNameProblem(name), "") << name;
+    }
+    EXPECT_EQ(ProfileNameProblem(""), "A profile name cannot be empty");
+}
 
 TEST_F(ProfilesTest, EmptyNameDoesNothing) {
     EXPECT_FALSE(SaveProfile(program, "", notice));
