@@ -22,7 +22,20 @@ std::uint64_t UpperWord(std::uint64_t word) {
 /// Eight bytes of text from at, zero-padded past its end.
 std::uint64_t Word(std::string_view text, std::size_t at) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+    // One load: a whole word, or the text's last eight bytes shifted down to its tail. Only
+    // a text shorter than a word is gathered byte by byte.
+    const std::size_t left = text.size() - at;
+    if (left >= 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        return word;
+    }
+    if (text.size() >= 8) {
+        std::memcpy(&word, text.data() + text.size() - 8, 8);
+        return word >> ((8 - left) * 8);
+    }
+    for (std::size_t i = text.size(); i > at; --i) {
+        word = (word << 8) | static_cast<unsigned char>(text[i - 1]);
+    }
     return word;
 }
 

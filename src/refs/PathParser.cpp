@@ -9,7 +9,11 @@ void PathParser::FileSpec(std::string_view vNewValue) {
     // 0-based index of the first character of the name; positions are size_t, so any
     // length of path is split the same way.
     std::size_t nameStart = 0;
-    const std::size_t separator = m_fileSpec.find_last_of("\\/");
+    std::size_t separator = m_fileSpec.size();
+    while (separator > 0 && m_fileSpec[separator - 1] != '/' && m_fileSpec[separator - 1] != '\\') {
+        --separator;
+    }
+    separator = separator == 0 ? std::string::npos : separator - 1;
     if (separator != std::string::npos) {
         nameStart = separator + 1;
     } else if (const std::size_t colon = m_fileSpec.find(':'); colon != std::string::npos) {
