@@ -113,6 +113,14 @@ FileDescriptor CreateRegularFile(const fs::path& path, mode_t mode) {
     return fd;
 }
 
+bool AppendToFile(const fs::path& path, std::string_view bytes) {
+    const FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    struct stat info {};
+    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return WriteAll(fd.Get(), bytes);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());

@@ -25,6 +25,9 @@ std::string ReadWholeFile(const std::filesystem::path& path, Links links = Links
 /// Creates or empties path as a regular file for writing, never through a symbolic link and
 /// never waiting on a FIFO. RunError on failure.
 FileDescriptor CreateRegularFile(const std::filesystem::path& path, mode_t mode = 0666);
+/// Appends bytes to the regular file path, created when missing; a FIFO or device there is
+/// refused without waiting on it. False when it cannot.
+bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 /// Writes all of bytes to fd; false with errno set when it cannot.
 bool WriteAll(int fd, std::string_view bytes);
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/LocalFiles.h"
 
 namespace zentrel::scan {
 
@@ -55,8 +56,7 @@ void RunMessages::Post(bool debugMode, const std::string& messageText, bool loca
 
 void RunMessages::AppendToLog(const std::string& text) {
     // A log that cannot be written never stops the message or the run.
-    std::ofstream log(m_program.ProgramFile(kLogFile), std::ios::binary | std::ios::app);
-    if (log) log << text << "\r\n";
+    platform::AppendToFile(m_program.ProgramFile(kLogFile), text + "\r\n");
 }
 
 void RunMessages::ReportListMaximum(const std::string& name) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <thread>
@@ -65,6 +66,14 @@ TEST_F(RunMessagesTest, TraceCopyOnlyInRemoteRunsWithTheTraceWindow) {
 TEST_F(RunMessagesTest, AnUnwritableLogNeverStopsTheMessage) {
     h.program.options.LOG_FILE = 1;
     h.program.dataFolder = h.data.Path() / "missing" / "folder";
+    h.engine->MessageHandler(false, "still shown");
+    ASSERT_EQ(h.program.Message.Count(), 1u);
+    EXPECT_EQ(h.program.Message[0], "still shown");
+}
+
+TEST_F(RunMessagesTest, AFifoAtTheLogIsPassedOverWithoutWaiting) {
+    h.program.options.LOG_FILE = 1;
+    ASSERT_EQ(::mkfifo((h.data.Path() / "Zentrel.log").c_str(), 0600), 0);
     h.engine->MessageHandler(false, "still shown");
     ASSERT_EQ(h.program.Message.Count(), 1u);
     EXPECT_EQ(h.program.Message[0], "still shown");
