@@ -94,6 +94,10 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
         spin("txtListMaximum",
              "List Maximum:", "Entries a result list may hold before a run stops (LIST_MAXIMUM)",
              common::kDefaultListMaximum, std::numeric_limits<std::int32_t>::max());
+    m_ftpConnections = spin("txtFtpConnections", "Host Connections:",
+                            "Connections to the host during a run, one login each; 1 is a "
+                            "single connection (FTP_CONNECTIONS)",
+                            1, common::kMaximumFtpConnections);
     leftLayout->addStretch();
 
     auto* masksLabel = new QLabel("User-Defined File Masks (Example: .class, .dot)", this);
@@ -141,6 +145,7 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
                         ignoreCase,
                         fragments,
                         m_listMaximum,
+                        m_ftpConnections,
                         saveMessages,
                         findChild<QWidget*>("chkSaveDirectory"),
                         findChild<QWidget*>("chkSaveFile"),
@@ -172,6 +177,7 @@ void frmConfig2::Load() {
     for (std::size_t i = 1; i < m_boxes.size(); ++i)
         ShowCheckValue(m_boxes[i].box, *m_boxes[i].setting);
     m_listMaximum->setValue(m_program.options.LIST_MAXIMUM);
+    m_ftpConnections->setValue(m_program.options.FTP_CONNECTIONS);
 }
 
 void frmConfig2::Ok() {
@@ -181,6 +187,7 @@ void frmConfig2::Ok() {
         *m_boxes[i].setting = ReadCheckValue(m_boxes[i].box, *m_boxes[i].setting);
     }
     m_program.options.LIST_MAXIMUM = m_listMaximum->value();
+    m_program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(m_ftpConnections->value());
     settings::SaveConfigurations(m_program, m_messages);
     accept();
 }

@@ -38,6 +38,7 @@ private:
     std::vector<Box> m_boxes;
     QLineEdit* m_fileMasks;
     QSpinBox* m_listMaximum;
+    QSpinBox* m_ftpConnections;
 };
 
 }  // namespace zentrel::app

@@ -14,6 +14,9 @@ inline constexpr std::int64_t kLowestTransferMaximum = std::int64_t{64} * 1024;
 /// Default and highest value of URL_PARALLEL: web addresses asked at once.
 inline constexpr std::int16_t kDefaultUrlParallel = 8;
 inline constexpr std::int16_t kMaximumUrlParallel = 64;
+/// Default and highest value of FTP_CONNECTIONS: connections to the host during a run.
+inline constexpr std::int16_t kDefaultFtpConnections = 4;
+inline constexpr std::int16_t kMaximumFtpConnections = 16;
 
 /// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
 struct ProgramOptions {
@@ -44,6 +47,9 @@ struct ProgramOptions {
     std::int16_t URL_PARALLEL = kDefaultUrlParallel;
     /// Threads that read pages ahead of the crawl: 0 one per core, 1 the serial run.
     std::int16_t JOBS = 0;
+    /// Connections to the host during a remote run (1 to 16), one login each: they list
+    /// folders and fetch pages ahead of the scan; 1 is a single connection.
+    std::int16_t FTP_CONNECTIONS = kDefaultFtpConnections;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
     /// A PEM file of certificates trusted besides the system's (FTPS).

@@ -309,7 +309,9 @@ void CurlFtp::FtpDisconnect() {
         Prepare("");
         curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(m_curl, CURLOPT_FORBID_REUSE, 1L);
-        Perform(kDisconnect, false);
+        // After Stop, QUIT is sent but its reply not awaited: a hung host must not hold the
+        // end of the run.
+        Perform(kDisconnect, true);
     } catch (const std::exception&) {
         // The connection is closed after a failed request as well.
     }
@@ -412,6 +414,9 @@ common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const
     // A host refused for its certificate or key: the reason and how to trust it.
     if (!m_tls.Refusal().empty()) return common::RunError(result, m_tls.Refusal());
     if (!m_hostKeyRefusal.empty()) return common::RunError(result, m_hostKeyRefusal);
+    // curl reports a host's 421 (too many users, closing down) as a time-out: its own words say
+    // more.
+    if (m_lastReply.rfind("421", 0) == 0) return common::RunError(result, m_lastReply);
     if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_FTP_ACCEPT_TIMEOUT)
         return CurlFailure(result, m_errorBuffer);
     // The host's own words say why: "530 Non-anonymous sessions must use encryption." is not a

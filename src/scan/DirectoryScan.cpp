@@ -20,6 +20,9 @@ namespace {
 /// thread adds a listing.
 constexpr std::size_t kFoldersPerWorker = 4;
 
+/// Listings held or in flight per connection: enough to keep every connection busy.
+constexpr std::size_t kListingsPerWorker = 4;
+
 }  // namespace
 
 DirectoryScan::DirectoryScan(RunContext& context) : m_context(context) {}
@@ -45,6 +48,7 @@ void DirectoryScan::GetDirectory() {
     if (m_context.Stopped()) return;
     m_context.messages.MessageHandler(false,
                                       "Getting Directory For " + m_context.program.state.CurDir);
+    m_connectionLost.reset();
     try {
         if (m_context.program.state.LocalMode) {
             ListLocal();
@@ -56,7 +60,7 @@ void DirectoryScan::GetDirectory() {
         if (m_context.Stopped()) return;
         m_context.cues.Error();
         m_context.messages.MessageHandler(false, ErrorMessage(error));
-        m_context.StopIfHostLost();
+        m_context.StopIfHostLost(m_hostAhead ? m_connectionLost.value_or(false) : m_connectionLost);
         m_context.SetStopped();
     }
 }
@@ -74,7 +78,10 @@ void DirectoryScan::ListRemote() {
     const std::string curDir = m_context.program.state.CurDir;
     m_pending = {};
     m_links.clear();
-    if (!curDir.empty()) {
+    std::optional<std::vector<std::string>> folderLinks;
+    if (m_hostAhead && !curDir.empty()) {
+        folderLinks = ListAhead(curDir);
+    } else if (!curDir.empty()) {
         m_context.ftp.FtpList(curDir);
     } else {
         m_context.messages.MessageHandler(false, "Using CWD");
@@ -84,10 +91,38 @@ void DirectoryScan::ListRemote() {
     // A link is what it points to: a file is listed as one; a folder is not followed, as in
     // local mode, so a link to a parent cannot loop.
     for (std::size_t i = 0; i < m_links.size() && !m_context.Stopped(); ++i) {
-        if (!m_context.ftp.FtpIsDirectory(curDir + m_links[i].name))
-            m_pending.files.push_back(m_links[i]);
+        const std::string& name = m_links[i].name;
+        const bool folder = folderLinks ? std::find(folderLinks->begin(), folderLinks->end(),
+                                                    name) != folderLinks->end()
+                                        : m_context.ftp.FtpIsDirectory(curDir + name);
+        if (!folder) m_pending.files.push_back(m_links[i]);
     }
     AddPending();
+}
+
+std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir) {
+    std::unique_ptr<FetchedPage> listing = m_host->Fetch(*m_hostAhead, curDir, curDir);
+    if (listing->failure) {
+        m_connectionLost = listing->connectionLost;
+        std::rethrow_exception(listing->failure);
+    }
+    for (const std::string& item : ListingItems(listing->bytes)) DirItem(item);
+    return std::move(listing->folderLinks);
+}
+
+void DirectoryScan::StartReadAhead(HostConnections& host) {
+    m_host = &host;
+    m_hostAhead = std::make_unique<PageReadAhead>(host.Count(), host.Count() * kListingsPerWorker,
+                                                  host.Fetchers());
+}
+
+void DirectoryScan::StopReadAhead() {
+    m_hostAhead.reset();
+    m_host = nullptr;
+}
+
+void DirectoryScan::ReadAhead(const std::string& directory) {
+    if (m_hostAhead) m_hostAhead->Schedule(directory, directory, false);
 }
 
 void DirectoryScan::AddPending() {
@@ -150,8 +185,9 @@ void DirectoryScan::DirItem(const std::string& item) {
     // Once a list is full or Stop is pressed, the rest of a listing adds nothing.
     if (m_context.Stopped()) return;
     try {
-        if (item.size() <= 2 || item[0] == '.') return;
-        const std::string line = item.substr(0, item.size() - 2);
+        const std::optional<std::string> itemLine = ListingItemLine(item);
+        if (!itemLine) return;
+        const std::string& line = *itemLine;
         const ListingEntry entry = ReadListingLine(line);
         const common::SiteProfile& profile = m_context.program.profile;
         const auto size = static_cast<std::uintmax_t>(

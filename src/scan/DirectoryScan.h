@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "FolderReadAhead.h"
+#include "HostConnections.h"
 #include "LocalFolder.h"
+#include "PageReadAhead.h"
 #include "RunContext.h"
 
 namespace zentrel::scan {
@@ -30,9 +33,20 @@ public:
     /// One listing line of the FTP component, with its two-character line end.
     void DirItem(const std::string& item);
 
+    /// Lists folders ahead of the scan on the host's connections, until StopReadAhead; from
+    /// then on every remote listing comes through them.
+    void StartReadAhead(HostConnections& host);
+    void StopReadAhead();
+    /// True while another folder may be listed ahead.
+    bool ReadAheadHasRoom() const { return m_hostAhead && m_hostAhead->HasRoom(); }
+    /// Lists directory (a DirectoryList entry) ahead.
+    void ReadAhead(const std::string& directory);
+
 private:
     void ListLocal();
     void ListRemote();
+    /// Lists CurDir through the read-ahead; the names of its links that lead to folders.
+    std::vector<std::string> ListAhead(const std::string& curDir);
     /// Adds the remote listing gathered so far, sorted as a local listing is.
     void AddPending();
     /// Adds subdirectories, then files, below prefix.
@@ -50,6 +64,10 @@ private:
     LocalFolder m_localFolder;
     std::unique_ptr<FolderReadAhead> m_readAhead;
     std::function<bool(const std::string&)> m_listedAhead;
+    HostConnections* m_host = nullptr;
+    std::unique_ptr<PageReadAhead> m_hostAhead;
+    /// Whether the connection of the last listing that failed ahead was lost with it.
+    std::optional<bool> m_connectionLost;
 };
 
 }  // namespace zentrel::scan

@@ -40,6 +40,7 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     messages.MessageHandler(false, "Retrieving " + target);
     m_page.reset();
     int answer = 0;
+    bool connectionLost = false;
     try {
         std::string source = target;
         if (!isStartFile) {
@@ -53,6 +54,9 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
         if (program.state.LocalMode) {
             answer = ReadLocalPage(target, source);
             if (answer != 1) RecordFetched(target);
+        } else if (m_host != nullptr) {
+            FetchHostPage(target, source, connectionLost);
+            if (!isStartFile) RecordFetched(target);
         } else {
             const std::string workFile = m_context.WorkFile();
             std::filesystem::remove(workFile);
@@ -63,7 +67,8 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
         // A transfer that Stop cut off says nothing more.
         if (m_context.Stopped()) return 1;
         messages.MessageHandler(false, ErrorMessage(error));
-        m_context.StopIfHostLost();
+        m_context.StopIfHostLost(m_host != nullptr ? std::optional<bool>(connectionLost)
+                                                   : std::nullopt);
         return 1;
     }
     messages.CheckListMaximum(program.GetFileList, "Get File List");
@@ -102,14 +107,34 @@ int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& s
     }
 }
 
-void FileRetrieval::StartReadAhead(const refs::PageReader& reader) {
+void FileRetrieval::FetchHostPage(const std::string& target, const std::string& source,
+                                  bool& connectionLost) {
+    std::unique_ptr<FetchedPage> page = m_host->Fetch(*m_readAhead, target, source);
+    if (page->failure) {
+        connectionLost = page->connectionLost;
+        std::rethrow_exception(page->failure);
+    }
+    m_page = std::move(page);
+}
+
+void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host) {
+    if (!m_context.program.state.LocalMode) {
+        if (host == nullptr || host->Count() < 2) return;
+        m_host = host;
+        m_readAhead = std::make_unique<PageReadAhead>(
+            host->Count(), host->Count() * kPagesPerWorker, host->Fetchers(), &reader);
+        return;
+    }
     const std::size_t jobs = m_context.Jobs();
-    if (jobs < 2 || !m_context.program.state.LocalMode) return;
+    if (jobs < 2) return;
     m_readAhead = std::make_unique<PageReadAhead>(
         jobs, jobs * kPagesPerWorker, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
 }
 
-void FileRetrieval::StopReadAhead() { m_readAhead.reset(); }
+void FileRetrieval::StopReadAhead() {
+    m_readAhead.reset();
+    m_host = nullptr;
+}
 
 void FileRetrieval::ReadAhead(const std::string& target, bool html) {
     // The read-ahead reads a name once; a case variant of a page in flight may be read twice,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "HostConnections.h"
 #include "PageReadAhead.h"
 #include "RunContext.h"
 
@@ -26,9 +27,10 @@ public:
     /// (and the file stays for TakePage).
     std::unique_ptr<FetchedPage> TakeReadPage();
 
-    /// Reads pages ahead on JOBS threads for the rest of the run, HTML pages with reader
-    /// (local mode; one job reads nothing ahead).
-    void StartReadAhead(const refs::PageReader& reader);
+    /// Reads pages ahead for the rest of the run, HTML pages with reader: in local mode on JOBS
+    /// threads (one job reads nothing ahead), in remote mode on the host's connections (when
+    /// there are several; from then on every remote page comes through them).
+    void StartReadAhead(const refs::PageReader& reader, HostConnections* host);
     /// Stops reading ahead and drops what was read.
     void StopReadAhead();
     /// True while target may be scheduled: reading ahead and room for another page.
@@ -46,7 +48,12 @@ private:
     /// (the run stops).
     int ReadLocalPage(const std::string& target, const std::string& source);
 
+    /// Fetches a remote page through the read-ahead into m_page; connectionLost tells whether
+    /// a failure took the connection with it.
+    void FetchHostPage(const std::string& target, const std::string& source, bool& connectionLost);
+
     RunContext& m_context;
+    HostConnections* m_host = nullptr;
     /// The file that RetrieveFile last answered 0 for, until it is taken.
     std::unique_ptr<FetchedPage> m_page;
     std::unique_ptr<PageReadAhead> m_readAhead;

@@ -15,11 +15,13 @@
 namespace zentrel::scan {
 
 HostHandler::HostHandler(RunContext& context, DirectoryScan& directories, FileRetrieval& retrieval,
-                         HostTrace& trace, platform::RunServices& services)
+                         HostTrace& trace, platform::RunServices& services,
+                         platform::FtpEvents& ftpEvents)
     : m_context(context),
       m_directories(directories),
       m_retrieval(retrieval),
       m_trace(trace),
+      m_ftpEvents(ftpEvents),
       m_extractor(context.program, services) {}
 
 void HostHandler::Message(const std::string& text) {
@@ -47,6 +49,7 @@ RunOutcome HostHandler::Run() {
         m_extractor.DirectoryScanDone();
         ScanStartPage();
         Crawl();
+        m_connections.reset();
         if (!m_context.Stopped()) CheckFragments(m_context, m_extractor.Anchors());
         AnalyseLists(m_context);
         AnalyseAfterTrap(m_context);
@@ -158,20 +161,38 @@ void HostHandler::ScanDirectories() {
     // disk or the host: the start directory is level 1.
     state.StartLevel = 0;
     m_startSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
-    const int maxLevels = program.profile.MAX_LEVELS;
-    const auto listed = [this, maxLevels](const std::string& directory) {
-        return maxLevels == 0 || m_context.program.state.StartLevel + Level(directory) < maxLevels;
-    };
-    m_directories.StartListingAhead(listed);
+    if (!state.LocalMode && !m_context.Stopped() && program.options.FTP_CONNECTIONS > 1) {
+        m_connections = std::make_unique<HostConnections>(m_context, m_trace, m_ftpEvents);
+        if (m_connections->Count() > 1) m_directories.StartReadAhead(*m_connections);
+    }
+    const ReadAheadStop<DirectoryScan> stop{m_directories};
+    m_listAheadFrom = 0;
+    m_directories.StartListingAhead(
+        [this](const std::string& directory) { return WithinLevels(directory); });
     for (std::size_t i = 0; i < program.DirectoryList.Count() && !m_context.Stopped(); ++i) {
+        ListAhead(i);
         state.CurDir = program.DirectoryList[i];
-        if (listed(state.CurDir)) {
+        if (WithinLevels(state.CurDir)) {
             m_directories.GetDirectory();
             ++m_progress.directoriesListed;
             ReportProgress(kListingPhase);
         }
     }
     m_directories.StopListingAhead();
+}
+
+void HostHandler::ListAhead(std::size_t position) {
+    const common::StringList& directories = m_context.program.DirectoryList;
+    m_listAheadFrom = std::max(m_listAheadFrom, position);
+    while (m_directories.ReadAheadHasRoom() && m_listAheadFrom < directories.Count()) {
+        const std::string& directory = directories[m_listAheadFrom++];
+        if (WithinLevels(directory)) m_directories.ReadAhead(directory);
+    }
+}
+
+bool HostHandler::WithinLevels(const std::string& directory) const {
+    const int maxLevels = m_context.program.profile.MAX_LEVELS;
+    return maxLevels == 0 || m_context.program.state.StartLevel + Level(directory) < maxLevels;
 }
 
 int HostHandler::Level(const std::string& directory) const {
@@ -226,9 +247,9 @@ void HostHandler::ReadAhead(std::size_t position) {
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
-    m_retrieval.StartReadAhead(m_extractor.Reader());
+    m_retrieval.StartReadAhead(m_extractor.Reader(), m_connections.get());
     m_readAheadFrom = 0;
-    const ReadAheadStop stop{m_retrieval};
+    const ReadAheadStop<FileRetrieval> stop{m_retrieval};
     while (walk.HasEntry() && !m_context.Stopped()) {
         const std::size_t i = walk.Position();
         ReadAhead(i);
@@ -311,6 +332,7 @@ RunOutcome HostHandler::End() {
 }
 
 RunOutcome HostHandler::Fail(const Failure& failure) {
+    m_connections.reset();
     m_context.cues.Error();
     Message("An Error Has Occurred (" + failure.description + "(" + std::to_string(failure.number) +
             "))");

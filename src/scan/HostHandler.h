@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "DirectoryScan.h"
 #include "Failure.h"
 #include "FileRetrieval.h"
+#include "HostConnections.h"
 #include "HostTrace.h"
 #include "RunContext.h"
 #include "platform/RunServices.h"
@@ -18,8 +20,9 @@ namespace zentrel::scan {
 /// One whole run, from clearing the previous results to showing the new ones.
 class HostHandler {
 public:
+    /// ftpEvents: where the run's FTP connection reports.
     HostHandler(RunContext& context, DirectoryScan& directories, FileRetrieval& retrieval,
-                HostTrace& trace, platform::RunServices& services);
+                HostTrace& trace, platform::RunServices& services, platform::FtpEvents& ftpEvents);
 
     RunOutcome Run();
 
@@ -29,6 +32,10 @@ private:
     void Connect();
     void CheckStartFile();
     void ScanDirectories();
+    /// Lists the folders after position ahead that the scan will list, while there is room.
+    void ListAhead(std::size_t position);
+    /// True when a folder of DirectoryList lies within MAX_LEVELS.
+    bool WithinLevels(const std::string& directory) const;
     void ScanStartPage();
     void Crawl();
 
@@ -40,12 +47,13 @@ private:
     /// Schedules the pages after position that the crawl will fetch, while there is room.
     void ReadAhead(std::size_t position);
     /// Ends the reading ahead however the crawl ends.
+    template <typename Reader>
     struct ReadAheadStop {
-        FileRetrieval& retrieval;
-        explicit ReadAheadStop(FileRetrieval& owner) : retrieval(owner) {}
+        Reader& reader;
+        explicit ReadAheadStop(Reader& owner) : reader(owner) {}
         ReadAheadStop(const ReadAheadStop&) = delete;
         ReadAheadStop& operator=(const ReadAheadStop&) = delete;
-        ~ReadAheadStop() { retrieval.StopReadAhead(); }
+        ~ReadAheadStop() { reader.StopReadAhead(); }
     };
     RunOutcome End();
     RunOutcome Fail(const Failure& failure);
@@ -64,13 +72,17 @@ private:
     DirectoryScan& m_directories;
     FileRetrieval& m_retrieval;
     HostTrace& m_trace;
+    platform::FtpEvents& m_ftpEvents;
+    /// The host connections beyond the run's own, from the folder scan to the crawl's end.
+    std::unique_ptr<HostConnections> m_connections;
     refs::ReferenceExtractor m_extractor;
     refs::PathParser m_parser;
     /// Slashes of the start directory: depths count from there.
     int m_startSlashes = 0;
     platform::RunProgress m_progress;
-    /// The next ReferenceList entry that the reading ahead looks at.
+    /// The next ReferenceList and DirectoryList entries that the reading ahead looks at.
     std::size_t m_readAheadFrom = 0;
+    std::size_t m_listAheadFrom = 0;
 };
 
 }  // namespace zentrel::scan

@@ -124,6 +124,20 @@ ListingEntry ReadListingLine(const std::string& line) {
     }
 }
 
+std::optional<std::string> ListingItemLine(const std::string& item) {
+    if (item.size() <= 2 || item[0] == '.') return {};
+    return item.substr(0, item.size() - 2);
+}
+
+std::vector<std::string> ListingItems(const std::string& bytes) {
+    // An item's line holds no line feed: the component splits the listing there.
+    std::vector<std::string> items;
+    for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        items.push_back(bytes.substr(start, end + 1 - start));
+    return items;
+}
+
 std::optional<std::string> ListingName(const std::string& line) {
     const std::size_t ninth = FieldStart(line, 8);
     if (ninth != std::string::npos) {

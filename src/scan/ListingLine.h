@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentrel::scan {
 
@@ -22,6 +23,14 @@ struct ListingEntry {
 /// "total N" header, the entries "." and "..", names that hold a "/" and lines that name
 /// nothing give Kind::None.
 ListingEntry ReadListingLine(const std::string& line);
+
+/// The line of a listing item (a DirItem with its two-character line end) without the line
+/// end; nothing for an item that names nothing: two characters or fewer, or a leading ".".
+std::optional<std::string> ListingItemLine(const std::string& item);
+
+/// The listing items of a listing's bytes (DirItem items one after the other), each with its
+/// line end.
+std::vector<std::string> ListingItems(const std::string& bytes);
 
 /// The name in a listing line without its line end: in the Unix long format (nine or more
 /// blank-separated fields) everything after the eighth field and the one blank after it

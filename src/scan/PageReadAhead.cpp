@@ -54,6 +54,19 @@ std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
     return std::move(job->page);
 }
 
+std::unique_ptr<FetchedPage> PageReadAhead::Fetch(const std::string& key, const std::string& name) {
+    if (std::unique_ptr<FetchedPage> page = Take(key)) return page;
+    // First in line, and outside the crawl order, so the pages scheduled ahead stay.
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->name = name;
+    std::unique_lock lock(m_mutex);
+    m_waiting.push_front(job);
+    m_workAvailable.notify_one();
+    m_jobDone.wait(lock, [&] { return job->done; });
+    return std::move(job->page);
+}
+
 void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
     std::unique_ptr<PageFetcher> fetcher;
     for (;;) {
@@ -69,7 +82,7 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
         auto page = std::make_unique<FetchedPage>();
         try {
             if (!fetcher) fetcher = makeFetcher();
-            page->bytes = fetcher->Fetch(job->name);
+            fetcher->FetchPage(job->name, *page);
         } catch (...) {
             page->failure = std::current_exception();
         }

@@ -17,15 +17,6 @@
 
 namespace zentrel::scan {
 
-/// Fetches pages for one worker of the read-ahead; each worker owns one and uses it alone (a
-/// local reader, or an FTP connection of its own).
-class PageFetcher {
-public:
-    virtual ~PageFetcher() = default;
-    /// The bytes of the file that the crawl knows as name; throws when it cannot be had.
-    virtual std::string Fetch(const std::string& name) = 0;
-};
-
 /// What a worker brought for one page: its bytes and, for an HTML page, the references that
 /// the page reader found in them; or the failure that the run's thread handles as if it had
 /// fetched the page itself. Held in one place, as the events point into the bytes.
@@ -34,6 +25,22 @@ struct FetchedPage {
     refs::PageEvents events;
     bool eventsRead = false;
     std::exception_ptr failure;
+    /// From a host: the dialogue of the request, and whether the connection was lost with it.
+    std::vector<std::string> dialogue;
+    bool connectionLost = false;
+    /// From a host listing (bytes hold its lines): the names of its links that lead to folders.
+    std::vector<std::string> folderLinks;
+};
+
+/// Fetches pages for one worker of the read-ahead; each worker owns one and uses it alone (a
+/// local reader, or an FTP connection of its own).
+class PageFetcher {
+public:
+    virtual ~PageFetcher() = default;
+    /// The bytes of the file that the crawl knows as name; throws when it cannot be had.
+    virtual std::string Fetch(const std::string& name) = 0;
+    /// Fills page with the file known as name; throws when it cannot be had.
+    virtual void FetchPage(const std::string& name, FetchedPage& page) { page.bytes = Fetch(name); }
 };
 
 /// Fetches pages that the crawl will reach, on worker threads, ahead of the crawl position.
@@ -60,6 +67,9 @@ public:
     /// The page scheduled as key, once fetched (waits for it); pages scheduled before it are
     /// dropped, the crawl having passed them. Nothing when key was not scheduled.
     std::unique_ptr<FetchedPage> Take(const std::string& key);
+    /// The page key, fetched now under name ahead of every other when it was not scheduled
+    /// (for callers that leave every fetch to the workers).
+    std::unique_ptr<FetchedPage> Fetch(const std::string& key, const std::string& name);
 
 private:
     struct Job {

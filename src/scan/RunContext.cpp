@@ -17,8 +17,11 @@ void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
     links.Clear();
 }
 
-bool RunContext::StopIfHostLost() {
-    if (program.state.LocalMode || ftp.FtpConnected() == 1) return false;
+bool RunContext::StopIfHostLost(std::optional<bool> connectionLost) {
+    if (program.state.LocalMode) return false;
+    // The run's own connection may be a worker's while another one's request failed.
+    const bool lost = connectionLost ? *connectionLost : ftp.FtpConnected() != 1;
+    if (!lost) return false;
     messages.MessageHandler(false,
                             "Lost the connection to " + program.profile.HOST_NAME + " - Aborting");
     SetStopped();

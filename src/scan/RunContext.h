@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -58,8 +59,9 @@ struct RunContext {
     void SetStopped() { program.state.AbortFlag.store(true); }
     /// After a failed request of a remote run: when the session with the host is over (the
     /// host closed it, or a reply timed out), posts that the connection is lost and stops the
-    /// run, since every later request would fail as well. True when it did.
-    bool StopIfHostLost();
+    /// run, since every later request would fail as well. True when it did. connectionLost
+    /// tells for a request made on another connection; else the run's own is looked at.
+    bool StopIfHostLost(std::optional<bool> connectionLost = std::nullopt);
     /// Threads for reading ahead: JOBS, or one per core when it is 0.
     std::size_t Jobs() const;
     /// The work file Zentrel.html in the data folder.

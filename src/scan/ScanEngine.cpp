@@ -47,7 +47,7 @@ ScanEngine::~ScanEngine() {
 RunOutcome ScanEngine::HostHandler() {
     m_impl->hitListMaximum = false;
     scan::HostHandler run(m_impl->context, m_impl->directories, m_impl->retrieval, m_impl->trace,
-                          *this);
+                          *this, *this);
     m_impl->trace.SetRunActive(true);
     const RunOutcome outcome = run.Run();
     m_impl->trace.SetRunActive(false);

@@ -71,6 +71,7 @@ constexpr char kTransferMaximum[] = "TRANSFER_MAXIMUM";
 constexpr char kCheckFragments[] = "CHECK_FRAGMENTS";
 constexpr char kUrlParallel[] = "URL_PARALLEL";
 constexpr char kJobs[] = "JOBS";
+constexpr char kFtpConnections[] = "FTP_CONNECTIONS";
 constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
@@ -87,6 +88,8 @@ const std::vector<TrailingSetting>& TrailingSettings() {
         Number<&ProgramOptions::URL_PARALLEL, kUrlParallel, 1, common::kMaximumUrlParallel,
                common::kDefaultUrlParallel>(),
         Number<&ProgramOptions::JOBS, kJobs, 0, kInt16High, 0>(),
+        Number<&ProgramOptions::FTP_CONNECTIONS, kFtpConnections, 1, common::kMaximumFtpConnections,
+               common::kDefaultFtpConnections>(),
         Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
         Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),

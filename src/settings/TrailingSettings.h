@@ -21,8 +21,8 @@ struct TrailingSetting {
     bool (*isDefault)(const common::Program& program);
 };
 
-/// LIST_MAXIMUM, TRANSFER_MAXIMUM, CHECK_FRAGMENTS, URL_PARALLEL, JOBS, TLS_CA_FILE,
-/// TLS_FINGERPRINTS and SSH_KEY_FILE, in file order.
+/// LIST_MAXIMUM, TRANSFER_MAXIMUM, CHECK_FRAGMENTS, URL_PARALLEL, JOBS, FTP_CONNECTIONS,
+/// TLS_CA_FILE, TLS_FINGERPRINTS and SSH_KEY_FILE, in file order.
 const std::vector<TrailingSetting>& TrailingSettings();
 
 }  // namespace zentrel::settings

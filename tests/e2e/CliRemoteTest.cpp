@@ -42,7 +42,7 @@ TEST_F(CliRemote, RunOverFtpWithPasswordFromStdinAndTrace) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "/index.html\t/missing.html\n");
     EXPECT_NE(r.err.find("Zentrel Finished"), std::string::npos) << r.err;
-    EXPECT_EQ(server.Logins(), 1);
+    EXPECT_EQ(server.Logins(), 4) << "FTP_CONNECTIONS 4 by default, one login each";
 
     // The whole dialogue, from the greeting to QUIT, not the trace window's last lines.
     const std::string saved = Read(trace);
@@ -75,7 +75,7 @@ TEST_F(CliRemote, HostNameWithAPort) {
                            "USER_NAME=" + options.user, "--password-stdin", "--quiet"},
                           options.password + "\n");
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(server.Logins(), 1);
+    EXPECT_EQ(server.Logins(), 4);
     r = Run({"check", "/index.html", "--set", "HOST_NAME=127.0.0.1:ftp"});
     EXPECT_EQ(r.status, 64) << r.err;
     EXPECT_NE(r.err.find("host:PORT with a port from 1 to 65535"), std::string::npos) << r.err;

@@ -446,6 +446,8 @@ void DialogsTest::optionsOkRewritesSettings() {
             Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
             Child<QSpinBox>(d, "txtListMaximum")->setValue(50000);
             Child<QCheckBox>(d, "chkFragments")->setChecked(true);
+            QCOMPARE(Child<QSpinBox>(d, "txtFtpConnections")->value(), 4);
+            Child<QSpinBox>(d, "txtFtpConnections")->setValue(8);
             Click(d, "cmdOk");
         },
         "frmConfig2");
@@ -459,6 +461,8 @@ void DialogsTest::optionsOkRewritesSettings() {
     QVERIFY(written.find("#CHECK_FRAGMENTS=1\r\n") != std::string::npos);
     QVERIFY(written.find("#SOUND=1\r\n") != std::string::npos);
     QVERIFY(written.find("#LIST_MAXIMUM=50000\r\n") != std::string::npos);
+    QVERIFY(written.find("#FTP_CONNECTIONS=8\r\n") != std::string::npos);
+    QCOMPARE(p.options.FTP_CONNECTIONS, std::int16_t(8));
     // The masks are rebuilt at once for the "User Defined" filter.
     QVERIFY(p.lstFileMasks.Count() >= 2);
 }

@@ -102,7 +102,9 @@ TEST_F(ProtocolTest, FtpsExplicitAndImplicitFindWhatTheLocalRunFinds) {
             << Messages(run);
         EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), local);
         const auto& traces = run.view.traces;
-        EXPECT_EQ(std::count(traces.begin(), traces.end(), "AUTH TLS"), tls == "explicit" ? 1 : 0);
+        // Every connection logs in over TLS.
+        EXPECT_EQ(std::count(traces.begin(), traces.end(), "AUTH TLS"),
+                  tls == "explicit" ? run.program.options.FTP_CONNECTIONS : 0);
         EXPECT_TRUE(Contains(run.view.traces, "PROT P"));
         EXPECT_FALSE(Contains(run.view.traces, "SIZE "));
         ExpectPasswordNowhere(run, server->Options().password);
@@ -160,7 +162,7 @@ TEST_P(CertificateTest, RefusedWithTheReasonThenTrusted) {
         trusted.program.options.TLS_CA_FILE = (TestCertificates() / "ca.pem").string();
     }
     EXPECT_EQ(RunFtps(trusted, *server, "ftps://"), RunOutcome::Finished) << Messages(trusted);
-    EXPECT_EQ(server->Logins(), 1);
+    EXPECT_EQ(server->Logins(), trusted.program.options.FTP_CONNECTIONS);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -67,7 +67,8 @@ TEST_F(RemoteRunTest, RemoteRunFindsWhatTheLocalRunFinds) {
     auto server = StartServer();
     RemoteRun remote(m_data.Path());
     ASSERT_EQ(remote.Remote(*server, "/www/index.html"), RunOutcome::Finished);
-    EXPECT_EQ(server->Logins(), 1);
+    // One login per connection.
+    EXPECT_EQ(server->Logins(), remote.program.options.FTP_CONNECTIONS);
     RemoteRun local(m_localData.Path());
     ASSERT_EQ(local.Local(m_host.Path() / "www/index.html"), RunOutcome::Finished);
 
@@ -183,7 +184,7 @@ TEST_P(RemoteFailureTest, EndsAsTheTrapsSay) {
         EXPECT_FALSE(run.Posted("Zentrel Finished"));
         EXPECT_TRUE(run.Posted("Zentrel Aborted"));
     }
-    EXPECT_LE(server->Logins(), 1);
+    EXPECT_LE(server->Logins(), run.program.options.FTP_CONNECTIONS);
     EXPECT_EQ(run.ftp.FtpConnected(), 0);
     for (const auto& text : run.view.messages)
         EXPECT_EQ(text.find(server->Options().password), std::string::npos);
@@ -319,7 +320,8 @@ TEST_F(RemoteRunTest, DeleteHostFileOnTheRealServer) {
     ASSERT_EQ(run.view.messages.size(), 2u);
     EXPECT_EQ(run.view.messages[1].rfind("An Error Has Occurred (Login denied", 0), 0u);
     EXPECT_EQ(run.view.messages[1].substr(run.view.messages[1].size() - 5), "(67))");
-    EXPECT_EQ(server->Logins(), 4);
+    // The run's connections, then one for each delete.
+    EXPECT_EQ(server->Logins(), run.program.options.FTP_CONNECTIONS + 3);
 }
 
 }  // namespace
