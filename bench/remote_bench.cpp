@@ -1,12 +1,13 @@
 // Runs the scan engine over one site twice, locally and through the real FTP server on
 // loopback, and prints both times.
 //
-//     remote_bench SITE_FOLDER [DELAY_MS]   (the folder holds index.html, as make_site.py
-//                                           writes it)
+//     remote_bench SITE_FOLDER [DELAY_MS [CONNECTIONS...]]   (the folder holds index.html,
+//                                                           as make_site.py writes it)
 //
 // The FTP server serves the folder's parent; other files there are listed but not scanned.
 // With DELAY_MS the server waits that long before each reply and each data connection, as a
-// host that far away would.
+// host that far away would. The remote run is made once per CONNECTIONS value (FTP_CONNECTIONS;
+// the default setting when none is given).
 //
 // Prints one line per mode: seconds, outcome, list sizes; for the remote run also the round
 // trips per fetched page (commands sent plus data connections opened, counted in the trace);
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/Program.h"
 #include "platform/CurlFtp.h"
@@ -51,8 +53,9 @@ std::size_t RoundTrips(const std::vector<std::string>& trace) {
     return trips;
 }
 
-// One run with a fresh program; a host name makes it remote.
-Result Run(const std::string& startPath, const testsupport::FtpServer* server) {
+// One run with a fresh program; a host name makes it remote, on connections (0: the default).
+Result Run(const std::string& startPath, const testsupport::FtpServer* server,
+           int connections = 0) {
     testsupport::TempFolder data;
     common::Program program;
     settings::SetDefaults(program);
@@ -60,6 +63,7 @@ Result Run(const std::string& startPath, const testsupport::FtpServer* server) {
     program.profile.START_PATH = startPath;
     program.profile.CHECK_DUPES = 1;
     program.profile.GET_STATS = 1;
+    if (connections > 0) program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(connections);
     if (server != nullptr) {
         program.profile.HOST_NAME = "127.0.0.1";
         program.profile.HOST_PORT = static_cast<std::int16_t>(server->Port());
@@ -105,8 +109,8 @@ void Print(const char* mode, const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: remote_bench SITE_FOLDER [DELAY_MS]\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: remote_bench SITE_FOLDER [DELAY_MS [CONNECTIONS...]]\n");
         return 64;
     }
     const std::filesystem::path site = std::filesystem::absolute(argv[1]);
@@ -114,17 +118,27 @@ int main(int argc, char** argv) {
     // and its "../" references resolve the same way in both runs.
     testsupport::FtpServerOptions options;
     options.root = site.parent_path();
-    if (argc == 3) options.delayMs = std::stoi(argv[2]);
+    if (argc >= 3) options.delayMs = std::stoi(argv[2]);
+    std::vector<int> connections;
+    for (int i = 3; i < argc; ++i) connections.push_back(std::stoi(argv[i]));
+    if (connections.empty()) connections.push_back(0);
     testsupport::FtpServer server(options);
 
     const Result local = Run((site / "index.html").string(), nullptr);
-    const Result remote = Run("/" + site.filename().string() + "/index.html", &server);
     Print("local", local);
-    Print("remote", remote);
-    const bool same = local.files == remote.files && local.references == remote.references &&
-                      local.invalid == remote.invalid && local.unused == remote.unused;
-    std::printf("remote/local %.1f  logins %d  same list sizes %s\n",
-                remote.seconds / (local.seconds > 0 ? local.seconds : 1e-9), server.Logins(),
-                same ? "yes" : "no");
-    return same && remote.outcome == scan::RunOutcome::Finished ? 0 : 1;
+    bool allSame = true;
+    for (const int count : connections) {
+        const int loginsBefore = server.Logins();
+        const Result remote = Run("/" + site.filename().string() + "/index.html", &server, count);
+        Print("remote", remote);
+        const bool same = local.files == remote.files && local.references == remote.references &&
+                          local.invalid == remote.invalid && local.unused == remote.unused;
+        std::printf("        connections %s  remote/local %.1f  logins %d  same list sizes %s\n",
+                    count > 0 ? std::to_string(count).c_str() : "default",
+                    remote.seconds / (local.seconds > 0 ? local.seconds : 1e-9),
+                    server.Logins() - loginsBefore, same ? "yes" : "no");
+        std::fflush(stdout);
+        allSame = allSame && same && remote.outcome == scan::RunOutcome::Finished;
+    }
+    return allSame ? 0 : 1;
 }

@@ -59,12 +59,14 @@ protected:
         return run.engine->HostHandler();
     }
 
-    // A run of the site's start page on the SFTP server, by its absolute path there.
-    RunOutcome RunSftp(RemoteRun& run, const SftpServer& server) {
+    // A run of the site's start page on the SFTP server, by its absolute path there; the
+    // login key logs in, whatever the password.
+    RunOutcome RunSftp(RemoteRun& run, const SftpServer& server,
+                       const std::string& password = "") {
         run.program.profile.HOST_NAME = "sftp://127.0.0.1";
         run.program.profile.HOST_PORT = static_cast<std::int16_t>(server.Port());
         run.program.profile.USER_NAME = server.User();
-        run.program.profile.USER_PASSWORD.clear();
+        run.program.profile.USER_PASSWORD = password;
         run.program.options.SSH_KEY_FILE = server.ClientKey().string();
         run.program.profile.START_PATH = (m_host.Path() / "www/index.html").string();
         return run.engine->HostHandler();
@@ -200,8 +202,10 @@ TEST_F(ProtocolTest, SftpFindsWhatTheLocalRunFindsOnceItsHostKeyIsTrusted) {
                   std::string::npos);
     }
     RemoteRun run(m_data.Path(), {});
-    ASSERT_EQ(RunSftp(run, server), RunOutcome::Finished);
+    const std::string password = "Sftp-Pw-31x!";
+    ASSERT_EQ(RunSftp(run, server, password), RunOutcome::Finished);
     EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), LocalLists());
+    ExpectPasswordNowhere(run, password);
     // The sizes come from the long listing, as over FTP.
     const std::string digits = std::to_string(fs::file_size(run.program.FileList[0]));
     EXPECT_EQ(run.program.FileSizes[0],
