@@ -135,7 +135,8 @@ TEST_P(SameListsTest, RemoteRunGivesTheListsOfALocalRun) {
     RemoteRun remote(remoteData.Path());
     RemoteRun local(localData.Path());
     const RunOutcome outcome = server.Run(remote, "/www/index.html");
-    ASSERT_EQ(outcome, local.Local(host.Path() / "www/index.html"));
+    ASSERT_EQ(outcome, local.Local(host.Path() / "www/index.html"))
+        << ::testing::PrintToString(remote.view.messages);
     EXPECT_EQ(outcome, RunOutcome::Finished);
     const auto remoteLists = SevenLists(remote.program, "");
     const auto localLists = SevenLists(local.program, host.Path().string());
