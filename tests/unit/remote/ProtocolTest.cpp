@@ -61,8 +61,7 @@ protected:
 
     // A run of the site's start page on the SFTP server, by its absolute path there; the
     // login key logs in, whatever the password.
-    RunOutcome RunSftp(RemoteRun& run, const SftpServer& server,
-                       const std::string& password = "") {
+    RunOutcome RunSftp(RemoteRun& run, const SftpServer& server, const std::string& password = "") {
         run.program.profile.HOST_NAME = "sftp://127.0.0.1";
         run.program.profile.HOST_PORT = static_cast<std::int16_t>(server.Port());
         run.program.profile.USER_NAME = server.User();
