@@ -32,6 +32,8 @@ void frmMain::StartClicked() {
     RefreshMessages();
     statusBar()->clearMessage();
     m_earlierView = ShownView{m_model->Headers(), m_model->Rows(), m_frame2->title()};
+    // Cleared before the thread starts, so that a Stop or a close from now on is not lost.
+    m_program.state.AbortFlag.store(false);
     m_thread = QThread::create([this] { m_lastOutcome = m_engine->HostHandler(); });
     m_thread->setObjectName("ZentrelRun");
     connect(m_thread, &QThread::finished, this, &frmMain::RunEnded, Qt::QueuedConnection);

@@ -88,7 +88,8 @@ void HostHandler::Prepare() {
     m_trace.Clear();
     m_context.indexes.Reset(program, m_context.IgnoreCase());
     view.DisableControls();
-    program.state.AbortFlag.store(false);
+    // The stop flag is not cleared here: a Stop that came before the run's thread got here
+    // (the window closed right after Start) ends the run, as every run's end clears it.
     m_context.cues.Start();
 }
 
