@@ -203,6 +203,10 @@ std::string ProfileForm::HostName() const {
 }
 
 QWidget* ProfileForm::InvalidControl(QString* message) const {
+    if (!common::SplitHostPort(HostName())) {
+        *message = "Give the host alone, or host:PORT with a port from 1 to 65535.";
+        return TextBox("HOST_NAME");
+    }
     const auto& table = ProfileControls();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].kind != Kind::Number) continue;
@@ -233,6 +237,15 @@ void ProfileForm::Store(common::Program& program) const {
         } else {
             *field.Text(program) = FromQt(static_cast<QLineEdit*>(m_controls[i])->text());
         }
+    }
+    // "host:2121" names the port too, as on the command line.
+    const std::optional<common::HostAndPort> split =
+        common::SplitHostPort(program.profile.HOST_NAME);
+    if (split && split->port) {
+        program.profile.HOST_NAME = split->hostName;
+        if (const auto port =
+                settings::ProfileNumberFromText("HOST_PORT", std::to_string(*split->port)))
+            program.profile.HOST_PORT = *port;
     }
 }
 

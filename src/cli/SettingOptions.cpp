@@ -1,10 +1,12 @@
 #include "SettingOptions.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "CliSupport.h"
+#include "common/HostAddress.h"
 #include "settings/Profiles.h"
 #include "settings/SettingKeys.h"
 
@@ -27,27 +29,17 @@ void Apply(common::Program& program, const std::string& key, const std::string& 
     if (!problem.empty()) throw UsageError(problem);
 }
 
-/// "host:2121" and "[::1]:2121" name a host and its port; a scheme in front ("ftps://") stays
-/// with the host. A bare IPv6 address is left as it is.
+/// "host:2121" and "[::1]:2121" name a host and its port.
 void SplitPortFromHostName(common::Program& program) {
     std::string& hostName = program.profile.HOST_NAME;
-    const std::size_t scheme = hostName.find("://");
-    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t colon = hostName.rfind(':');
-    if (colon == std::string::npos || colon < start) return;
-    const std::string host = hostName.substr(start, colon - start);
-    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
-    if (!bracketed && host.find(':') != std::string::npos) return;
-    std::string port = hostName.substr(colon + 1);
-    while (!port.empty() && port.back() == '/') port.pop_back();
-    const bool digits = !port.empty() && port.size() <= 5 &&
-                        port.find_first_not_of("0123456789") == std::string::npos;
-    if (host.empty() || !digits || std::stoi(port) < 1 || std::stoi(port) > 65535) {
+    const std::optional<common::HostAndPort> split = common::SplitHostPort(hostName);
+    if (!split) {
         throw UsageError("HOST_NAME " + hostName +
                          ": give the host alone, or host:PORT with a port from 1 to 65535");
     }
-    hostName.erase(colon);
-    Apply(program, "HOST_PORT", port);
+    if (!split->port) return;
+    hostName = split->hostName;
+    Apply(program, "HOST_PORT", std::to_string(*split->port));
 }
 
 }  // namespace

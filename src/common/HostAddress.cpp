@@ -21,6 +21,22 @@ constexpr Scheme kSchemes[] = {
 
 }  // namespace
 
+std::optional<HostAndPort> SplitHostPort(const std::string& hostName) {
+    const std::size_t scheme = hostName.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t colon = hostName.rfind(':');
+    if (colon == std::string::npos || colon < start) return HostAndPort{hostName, {}};
+    const std::string host = hostName.substr(start, colon - start);
+    const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
+    if (!bracketed && host.find(':') != std::string::npos) return HostAndPort{hostName, {}};
+    std::string port = hostName.substr(colon + 1);
+    while (!port.empty() && port.back() == '/') port.pop_back();
+    const bool digits = !port.empty() && port.size() <= 5 &&
+                        port.find_first_not_of("0123456789") == std::string::npos;
+    if (host.empty() || !digits || std::stoi(port) < 1 || std::stoi(port) > 65535) return {};
+    return HostAndPort{hostName.substr(0, colon), static_cast<std::uint16_t>(std::stoi(port))};
+}
+
 HostAddress ParseHostName(const std::string& hostName) {
     HostAddress address;
     address.host = hostName;

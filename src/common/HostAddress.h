@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zentrel::common {
@@ -14,6 +15,17 @@ struct HostAddress {
     Protocol protocol = Protocol::Ftp;
     std::string host;
 };
+
+/// A HOST_NAME with a port written after the host ("host:2121", "ftps://[::1]:990"): the
+/// host name without it, and the port.
+struct HostAndPort {
+    std::string hostName;
+    std::optional<std::uint16_t> port;
+};
+/// Takes a port written after the host apart (no port for a name without one, a bare IPv6
+/// address included; a scheme in front stays with the host); nullopt when what follows the
+/// colon is not a port from 1 to 65535.
+std::optional<HostAndPort> SplitHostPort(const std::string& hostName);
 
 /// Reads the scheme prefix of a HOST_NAME (case-blind); a name without one is plain FTP.
 HostAddress ParseHostName(const std::string& hostName);

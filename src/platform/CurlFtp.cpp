@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CurlSupport.h"
 #include "FtpText.h"
@@ -158,13 +159,19 @@ void CurlFtp::List(const std::string& directory) {
 
 bool CurlFtp::FtpIsDirectory(const std::string& path) {
     const std::string directory = path.empty() || path.back() == '/' ? path : path + "/";
+    std::vector<std::string> lines;
     try {
-        RunListing(m_mlsd ? "MLSD" : "LIST", directory, [](const std::string&) {});
-        return true;
+        RunListing(m_mlsd ? "MLSD" : "LIST", directory, [&](const std::string& line) {
+            if (lines.size() < 2) lines.push_back(line);
+        });
     } catch (const common::RunError&) {
         if (FtpConnected() != 1 || Stopping()) throw;
         return false;
     }
+    // A host that lists a file's path as the file's own line has not opened a folder.
+    std::string name = directory.substr(0, directory.size() - 1);
+    name = name.substr(name.rfind('/') + 1);
+    return lines.size() != 1 || !ListsFileItself(lines[0], name);
 }
 
 void CurlFtp::RunListing(const std::string& command, const std::string& directory,

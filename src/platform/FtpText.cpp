@@ -94,6 +94,12 @@ bool IsRefusal(const std::string& line) {
            IsDigit(line[2]);
 }
 
+bool ListsFileItself(const std::string& line, const std::string& name) {
+    if (line.empty() || (line[0] != '-' && line[0] != 'l') || name.empty()) return false;
+    const std::string named = " " + name;
+    return line.ends_with(named) || line.find(named + " -> ") != std::string::npos;
+}
+
 bool OffersTls(const std::string& featLine) {
     std::string upper;
     for (char c : featLine) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -31,4 +31,8 @@ bool OffersTls(const std::string& featLine);
 /// True when a FEAT reply line offers MLST, and so MLSD (RFC 3659).
 bool OffersMlsd(const std::string& featLine);
 
+/// True when a line of the Unix long format names the file or link name itself: what some
+/// hosts (pyftpdlib) answer to a listing of a file's path with a trailing "/".
+bool ListsFileItself(const std::string& line, const std::string& name);
+
 }  // namespace zentrel::platform

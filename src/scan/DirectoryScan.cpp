@@ -7,6 +7,7 @@
 
 #include "Cues.h"
 #include "Failure.h"
+#include "HostLinks.h"
 #include "ListingLine.h"
 #include "LocalFolder.h"
 #include "RunMessages.h"
@@ -88,16 +89,33 @@ void DirectoryScan::ListRemote() {
         m_context.ftp.SetFtpFileMask("*");
         m_context.ftp.FtpList();
     }
-    // A link is what it points to: a file is listed as one; a folder is not followed, as in
-    // local mode, so a link to a parent cannot loop.
+    // A link is what it points to, where the host lets the program tell: a folder when a
+    // listing of it succeeds, else a file (listed with the link's own size). A link to a folder
+    // is followed, as in local mode, unless it leads to a folder it lies in.
     for (std::size_t i = 0; i < m_links.size() && !m_context.Stopped(); ++i) {
-        const std::string& name = m_links[i].name;
+        const std::string& name = m_links[i].file.name;
         const bool folder = folderLinks ? std::find(folderLinks->begin(), folderLinks->end(),
                                                     name) != folderLinks->end()
                                         : m_context.ftp.FtpIsDirectory(curDir + name);
-        if (!folder) m_pending.files.push_back(m_links[i]);
+        if (!folder) {
+            m_pending.files.push_back(m_links[i].file);
+        } else if (LeadsToAFolderItLiesIn(curDir, m_links[i].target)) {
+            SkippedFolderLink(curDir + name + "/");
+        } else {
+            m_pending.directories.push_back({name, false, {}});
+        }
+    }
+    if (m_context.indexes.hostListings.RepeatsAFolderAbove(curDir, m_pending)) {
+        SkippedFolderLink(curDir);
+        m_pending = {};
+        return;
     }
     AddPending();
+}
+
+void DirectoryScan::SkippedFolderLink(const std::string& path) {
+    m_context.messages.MessageHandler(
+        true, "Skipped Folder Link " + path + " (it leads to a folder it lies in)");
 }
 
 std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir) {
@@ -150,8 +168,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         if (local && !Representable(prefix, directory.name)) continue;
         std::string path = prefix + directory.name + "/";
         if (directory.link && links.LoopsBack(prefix, directory.identity)) {
-            m_context.messages.MessageHandler(
-                true, "Skipped Folder Link " + path + " (it leads to a folder it lies in)");
+            SkippedFolderLink(path);
             continue;
         }
         if (directory.link || linkedHere) links.MarkLinked(path);
@@ -200,7 +217,7 @@ void DirectoryScan::DirItem(const std::string& item) {
                 m_pending.files.push_back({entry.name, size, {}, false});
                 break;
             case ListingEntry::Kind::Link:
-                m_links.push_back({entry.name, size, {}, false});
+                m_links.push_back({{entry.name, size, {}, false}, entry.linkTarget});
                 break;
             case ListingEntry::Kind::None:
                 break;

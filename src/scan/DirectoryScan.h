@@ -57,10 +57,17 @@ private:
     void AddDirectory(std::string path);
     void AddFile(const std::string& path, std::int64_t size);
 
+    /// A symbolic link of a remote listing, and where its line says it points.
+    struct HostLink {
+        platform::LocalFile file;
+        std::string target;
+    };
+    void SkippedFolderLink(const std::string& path);
+
     RunContext& m_context;
     /// The remote listing in progress, and its symbolic links, looked at once it has ended.
     platform::LocalListing m_pending;
-    std::vector<platform::LocalFile> m_links;
+    std::vector<HostLink> m_links;
     LocalFolder m_localFolder;
     std::unique_ptr<FolderReadAhead> m_readAhead;
     std::function<bool(const std::string&)> m_listedAhead;

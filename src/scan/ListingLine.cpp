@@ -58,7 +58,7 @@ ListingEntry Named(Kind kind, std::string name, std::optional<std::int64_t> size
     if (kind == Kind::Directory && name.size() > 1 && name.back() == '/') name.pop_back();
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return {};
-    return {kind, std::move(name), size};
+    return {kind, std::move(name), size, {}};
 }
 
 // "fact=value;fact=value; name" (RFC 3659); the facts end at the first "; ".
@@ -68,6 +68,7 @@ std::optional<ListingEntry> MachineEntry(const std::string& line) {
     if (end == std::string::npos || space != end + 1 || line.find('=') > end) return {};
     Kind kind = Kind::None;
     std::optional<std::int64_t> size;
+    std::string target;
     std::size_t pos = 0;
     while (pos < end) {
         std::size_t stop = line.find(';', pos);
@@ -79,13 +80,21 @@ std::optional<ListingEntry> MachineEntry(const std::string& line) {
             const std::string value = common::UpperCase(fact.substr(equals + 1));
             if (key == "TYPE" && value == "DIR") kind = Kind::Directory;
             if (key == "TYPE" && value == "FILE") kind = Kind::File;
-            if (key == "TYPE" && value.find("LINK") != std::string::npos) kind = Kind::Link;
+            if (key == "TYPE" && value.find("LINK") != std::string::npos) {
+                // "type=OS.unix=slink:/www": the target follows the colon.
+                kind = Kind::Link;
+                const std::size_t colon = fact.find(':', equals);
+                if (colon != std::string::npos) target = fact.substr(colon + 1);
+            }
             if (key == "SIZE") size = WholeNumber(fact.substr(equals + 1));
         }
         pos = stop + 1;
     }
     if (kind == Kind::None) return ListingEntry{};
-    return Named(kind, line.substr(end + 2), kind == Kind::File ? size.value_or(0) : size);
+    ListingEntry entry =
+        Named(kind, line.substr(end + 2), kind == Kind::File ? size.value_or(0) : size);
+    if (entry.kind == Kind::Link) entry.linkTarget = target;
+    return entry;
 }
 
 ListingEntry DosEntry(const std::string& line) {
@@ -115,9 +124,12 @@ ListingEntry ReadListingLine(const std::string& line) {
         case 'd':
             return Named(Kind::Directory, *name);
         case 'l': {
-            // "name -> target": the link's own name.
+            // "name -> target": the link's own name, and where it points.
             const std::size_t arrow = name->find(" -> ");
-            return Named(Kind::Link, arrow == std::string::npos ? *name : name->substr(0, arrow));
+            if (arrow == std::string::npos) return Named(Kind::Link, *name);
+            ListingEntry link = Named(Kind::Link, name->substr(0, arrow));
+            if (link.kind == Kind::Link) link.linkTarget = name->substr(arrow + 4);
+            return link;
         }
         default:
             return Named(Kind::File, *name);

@@ -15,6 +15,8 @@ struct ListingEntry {
     std::string name;
     /// The size the line gives; for the Unix long format the caller reads the size columns.
     std::optional<std::int64_t> size;
+    /// For a link of the Unix long format ("name -> target"): where it points.
+    std::string linkTarget;
 };
 
 /// Reads one listing line without its line end: a machine listing line of MLSD

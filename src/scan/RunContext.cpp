@@ -15,6 +15,7 @@ void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
     caseTwins.clear();
     unreadPages.Clear();
     links.Clear();
+    hostListings.Clear();
 }
 
 bool RunContext::StopIfHostLost(std::optional<bool> connectionLost) {

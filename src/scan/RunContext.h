@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "HostLinks.h"
 #include "LocalLinks.h"
 #include "common/PathIndex.h"
 #include "common/Program.h"
@@ -37,6 +38,8 @@ struct ListIndexes {
     common::StringList unreadPages;
     /// Symbolic links met by a local listing.
     LocalLinks links;
+    /// The listings of a remote run's folders, for its loop guard.
+    HostListings hostListings;
 
     /// Empty indexes over the program's lists.
     explicit ListIndexes(const common::Program& program) { Reset(program, false); }

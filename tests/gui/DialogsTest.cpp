@@ -57,6 +57,7 @@ private slots:
     void helpIsUsableBesideTheDialogs();
     void savingAPrefixNameKeepsTheSavedProfile();
     void protocolChoiceIsTheHostNameScheme();
+    void hostBoxTakesAPortAsTheCommandLineDoes();
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
     void deleteAsksAndReportsMissingFile();
@@ -315,6 +316,26 @@ void DialogsTest::protocolChoiceIsTheHostNameScheme() {
     QVERIFY(ProfileFile("secure").find("#HOST_NAME=ftpes://ftp.example.com\r\n") !=
             std::string::npos);
     QCOMPARE(p.profile.HOST_NAME, std::string("ftpes://ftp.example.com"));
+}
+
+void DialogsTest::hostBoxTakesAPortAsTheCommandLineDoes() {
+    common::Program& p = m_fixture->program;
+    app::frmProfile dialog(p, *m_help);
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            NameBox(d)->setText("ported");
+            Child<QLineEdit>(d, "StartPath")->setText("/www/index.html");
+            auto* host = Child<QLineEdit>(d, "HostName");
+            host->setText("ftpes://ftp.example.com:46261");
+            emit host->editingFinished();
+            Click(d, "cmdSave");
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.ShowModal();
+    QCOMPARE(p.profile.HOST_NAME, std::string("ftpes://ftp.example.com"));
+    QCOMPARE(static_cast<std::uint16_t>(p.profile.HOST_PORT), std::uint16_t(46261));
 }
 
 void DialogsTest::savingAPrefixNameKeepsTheSavedProfile() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace zentrel::common {
 namespace {
 
@@ -43,6 +46,26 @@ TEST(HostAddress, HostNameWithPutsTheSchemeBack) {
         EXPECT_EQ(address.protocol, p);
         EXPECT_EQ(address.host, "h.example");
     }
+}
+
+TEST(HostAddress, SplitHostPortTakesAPortAfterTheHost) {
+    struct Case {
+        const char* hostName;
+        const char* host;
+        std::optional<std::uint16_t> port;
+    };
+    for (const Case& c :
+         {Case{"ftp.example.com", "ftp.example.com", {}},
+          Case{"ftp.example.com:2121", "ftp.example.com", 2121},
+          Case{"ftps://10.0.0.1:46261/", "ftps://10.0.0.1", 46261}, Case{"[::1]:990", "[::1]", 990},
+          Case{"::1", "::1", {}}, Case{"sftp://example.com", "sftp://example.com", {}}}) {
+        const auto split = SplitHostPort(c.hostName);
+        ASSERT_TRUE(split) << c.hostName;
+        EXPECT_EQ(split->hostName, c.host);
+        EXPECT_EQ(split->port, c.port) << c.hostName;
+    }
+    for (const char* wrong : {"host:ftp", "host:0", "host:65536", ":21", "host:"})
+        EXPECT_FALSE(SplitHostPort(wrong)) << wrong;
 }
 
 }  // namespace

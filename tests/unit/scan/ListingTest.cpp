@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineHarness.h"
+#include "scan/HostLinks.h"
 #include "scan/ListingLine.h"
 
 namespace zentrel::scan::testing {
@@ -108,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"lrwxrwxrwx   1 user     group           3 Jan 01 12:00 current -> www",
              "lrwxrwxrwx   1 user     group          10 Jan 01 12:00 home.html -> index.html",
              "-rw-r--r--   1 user     group        4711 Jan 01 12:00 index.html"},
-            {},
+            // A link to a folder is followed; one back to a folder it lies in is not (below).
+            {"/www/current/"},
             {"/www/home.html000000010", "/www/index.html000004711"}},
         ListingCase{"MachineListing",
                     {"type=cdir;modify=20260101120000; /www", "type=pdir;modify=20260101120000; /",
@@ -154,4 +156,21 @@ TEST(ListingOrder, SizeColumnsBeyondTheLineStillListTheFile) {
 }
 
 }  // namespace
+TEST(HostLinksTest, ALinkLeadsToAFolderItLiesInByItsTarget) {
+    struct Case {
+        const char* folder;
+        const char* target;
+        bool loops;
+    };
+    for (const Case& c :
+         {Case{"/www/", "..", true}, Case{"/www/", ".", true}, Case{"/www/a/", "../../www/", true},
+          Case{"/www/a/", "/", true}, Case{"/www/", "/www", true}, Case{"/www/", "shared", false},
+          Case{"/www/a/", "../b", false}, Case{"/www/", "", false}}) {
+        EXPECT_EQ(LeadsToAFolderItLiesIn(c.folder, c.target), c.loops)
+            << c.folder << " " << c.target;
+    }
+    EXPECT_EQ(ReadListingLine("type=OS.unix=slink:/www;size=3; current").linkTarget, "/www");
+    EXPECT_EQ(ReadListingLine("lrwxrwxrwx 1 u g 3 Jan 01 12:00 up -> ..").linkTarget, "..");
+}
+
 }  // namespace zentrel::scan::testing

@@ -1,0 +1,52 @@
+#include "HostLinks.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "common/PathHelpers.h"
+
+namespace zentrel::scan {
+
+bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target) {
+    if (target.empty()) return false;
+    const std::string path = target.front() == '/' ? target : folder + target;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string part = path.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string resolved = path.front() == '/' ? "/" : "";
+    for (const std::string& part : parts) resolved += part + "/";
+    return folder.starts_with(resolved);
+}
+
+bool HostListings::RepeatsAFolderAbove(const std::string& folder,
+                                       const platform::LocalListing& listing) {
+    if (listing.directories.empty() && listing.files.empty()) return false;
+    std::vector<std::string> entries;
+    for (const auto& directory : listing.directories) entries.push_back(directory.name + "/");
+    for (const auto& file : listing.files)
+        entries.push_back(file.name + " " + std::to_string(file.size));
+    std::sort(entries.begin(), entries.end());
+    std::string text;
+    for (const std::string& entry : entries) text += entry + '\n';
+    const std::size_t digest = std::hash<std::string>()(text);
+    m_digests[folder] = digest;
+    for (std::string above = common::ParentFolder(folder); !above.empty();
+         above = common::ParentFolder(above)) {
+        const auto found = m_digests.find(above);
+        if (found != m_digests.end() && found->second == digest) return true;
+    }
+    return false;
+}
+
+}  // namespace zentrel::scan
