@@ -152,13 +152,19 @@ bool VsftpdServer::Launch() {
         return false;
     }
     // A loaded machine can take seconds to start it; a server that exited lost its port.
-    for (int i = 0; i < 800; ++i) {
-        if (Accepts(m_port)) return true;
+    const auto exited = [this] {
         int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return false;
+        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
+        m_pid = -1;
+        return true;
+    };
+    for (int i = 0; i < 800; ++i) {
+        if (Accepts(m_port)) {
+            // Whoever took the port answers too; vsftpd then ends at once, unable to bind it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return !exited();
         }
+        if (exited()) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     Stop();
