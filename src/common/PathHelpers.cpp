@@ -9,9 +9,9 @@ std::string AddBackslash(const std::string& folder) {
     return folder + '\\';
 }
 
-std::int16_t SlashCount(const std::string& curDir) {
+std::size_t SlashCount(const std::string& curDir) {
     if (curDir.empty()) return 0;
-    return static_cast<std::int16_t>(std::count(curDir.begin(), curDir.end() - 1, '/'));
+    return static_cast<std::size_t>(std::count(curDir.begin(), curDir.end() - 1, '/'));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@ namespace zentrel::common {
 /// The folder path followed by "\" unless it already ends with one.
 std::string AddBackslash(const std::string& folder);
 /// Number of "/" among the characters of curDir except its last one.
-std::int16_t SlashCount(const std::string& curDir);
+/// Counted in full: a host path may hold far more than 32,767 slashes.
+std::size_t SlashCount(const std::string& curDir);
 /// True when "." + some entry of lstCheckHTML occurs in the upper-cased name.
 bool IsHtmlFile(const std::string& name, const StringList& lstCheckHTML);
 /// Every "\" replaced by "/".

@@ -2,23 +2,20 @@
 
 namespace zentrel::refs {
 
+std::size_t NameStart(std::string_view spec) {
+    // Positions are size_t, so any length of path is split the same way. One scan back to the
+    // separator, without searching a set per byte.
+    std::size_t end = spec.size();
+    while (end > 0 && spec[end - 1] != '/' && spec[end - 1] != '\\') --end;
+    if (end > 0) return end;
+    const std::size_t colon = spec.find(':');
+    return colon == std::string_view::npos ? 0 : colon + 1;
+}
+
 void PathParser::FileSpec(std::string_view vNewValue) {
     // Assigned in place: the parser keeps its buffers from one path to the next.
     m_fileSpec.assign(vNewValue);
-
-    // 0-based index of the first character of the name; positions are size_t, so any
-    // length of path is split the same way.
-    std::size_t nameStart = 0;
-    std::size_t separator = m_fileSpec.size();
-    while (separator > 0 && m_fileSpec[separator - 1] != '/' && m_fileSpec[separator - 1] != '\\') {
-        --separator;
-    }
-    separator = separator == 0 ? std::string::npos : separator - 1;
-    if (separator != std::string::npos) {
-        nameStart = separator + 1;
-    } else if (const std::size_t colon = m_fileSpec.find(':'); colon != std::string::npos) {
-        nameStart = colon + 1;
-    }
+    const std::size_t nameStart = NameStart(m_fileSpec);
     m_filePath.assign(m_fileSpec, 0, nameStart);
     m_fileName.assign(m_fileSpec, nameStart);
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace zentrel::refs {
+
+/// Where the file name of spec begins: after the last backslash or "/", else after the first ":",
+/// else 0. FilePath is what comes before it.
+std::size_t NameStart(std::string_view spec);
 
 /// Splits a path or address into directory part, file name and extension.
 class PathParser {

@@ -140,14 +140,13 @@ bool ReferenceExtractor::ResolveUpperLevels(const std::string& target, std::stri
         return true;
     }
     if (curDir.size() <= 1 || m_program.profile.UPPER_LEVELS != 1) return false;
-    std::string climbed = curDir;
-    for (std::size_t i = 0; i < levels + 1; ++i) {
-        if (climbed.size() > 1) {
-            m_parser.FileSpec(climbed.substr(0, climbed.size() - 1));
-            climbed = m_parser.FilePath();
-        }
+    // Each climb keeps the directory part of the directory without its last character; the
+    // end moves back over curDir once, however deep it is.
+    std::size_t end = curDir.size();
+    for (std::size_t i = 0; i < levels + 1 && end > 1; ++i) {
+        end = NameStart(std::string_view(curDir).substr(0, end - 1));
     }
-    resolved = climbed + rest;
+    resolved = curDir.substr(0, end) + rest;
     return true;
 }
 

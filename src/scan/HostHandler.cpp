@@ -161,7 +161,7 @@ void HostHandler::ScanDirectories() {
     // Depths count from the start directory in both modes, wherever the site lies on the
     // disk or the host: the start directory is level 1.
     state.StartLevel = 0;
-    m_startSlashes = common::SlashCount(common::ToSlashes(state.CurDir));
+    m_startSlashes = static_cast<std::int64_t>(common::SlashCount(common::ToSlashes(state.CurDir)));
     if (!state.LocalMode && !m_context.Stopped() && program.options.FTP_CONNECTIONS > 1) {
         m_connections = std::make_unique<HostConnections>(m_context, m_trace, m_ftpEvents);
         if (m_connections->Count() > 1) m_directories.StartReadAhead(*m_connections);
@@ -192,12 +192,12 @@ void HostHandler::ListAhead(std::size_t position) {
 }
 
 bool HostHandler::WithinLevels(const std::string& directory) const {
-    const int maxLevels = m_context.program.profile.MAX_LEVELS;
+    const std::int64_t maxLevels = m_context.program.profile.MAX_LEVELS;
     return maxLevels == 0 || m_context.program.state.StartLevel + Level(directory) < maxLevels;
 }
 
-int HostHandler::Level(const std::string& directory) const {
-    return common::SlashCount(directory) - m_startSlashes + 1;
+std::int64_t HostHandler::Level(const std::string& directory) const {
+    return static_cast<std::int64_t>(common::SlashCount(directory)) - m_startSlashes + 1;
 }
 
 void HostHandler::Target(const std::string& path) {

@@ -64,7 +64,7 @@ private:
     /// True when reference names the start page, which was scanned first.
     bool IsStartPage(const std::string& reference) const;
     /// The depth of a directory in the test against MAX_LEVELS.
-    int Level(const std::string& directory) const;
+    std::int64_t Level(const std::string& directory) const;
     void Message(const std::string& text);
     void ReportProgress(const char* phase);
 
@@ -78,7 +78,7 @@ private:
     refs::ReferenceExtractor m_extractor;
     refs::PathParser m_parser;
     /// Slashes of the start directory: depths count from there.
-    int m_startSlashes = 0;
+    std::int64_t m_startSlashes = 0;
     platform::RunProgress m_progress;
     /// The next ReferenceList and DirectoryList entries that the reading ahead looks at.
     std::size_t m_readAheadFrom = 0;

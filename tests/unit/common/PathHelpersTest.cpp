@@ -11,10 +11,12 @@ TEST(PathHelpers, AddBackslash) {
 }
 
 TEST(PathHelpers, SlashCountIgnoresLastCharacter) {
-    EXPECT_EQ(SlashCount("/www/docs/"), 2);
-    EXPECT_EQ(SlashCount("/"), 0);
-    EXPECT_EQ(SlashCount("C:\\site\\"), 0);
-    EXPECT_EQ(SlashCount(""), 0);
+    EXPECT_EQ(SlashCount("/www/docs/"), 2u);
+    EXPECT_EQ(SlashCount("/"), 0u);
+    EXPECT_EQ(SlashCount("C:\\site\\"), 0u);
+    EXPECT_EQ(SlashCount(""), 0u);
+    // Far beyond 16 bits.
+    EXPECT_EQ(SlashCount(std::string(70000, '/') + "x"), 70000u);
 }
 
 TEST(PathHelpers, IsHtmlFileSearchesAnywhere) {

@@ -364,8 +364,25 @@ INSTANTIATE_TEST_SUITE_P(
         UpperLevelCase{"FarAboveAllowed", "/www/sub/", "../../../../a.html", 1, true, "/a.html"},
         UpperLevelCase{"RootCannotClimb", "/", "../a.html", 1, false, "unchanged"},
         UpperLevelCase{"DeepDirectory", "/a/b/c/", "../../x/y.gif", 0, true, "/a/x/y.gif"},
-        UpperLevelCase{"LocalPath", "C:/site/sub/", "../a.html", 0, true, "C:/site/a.html"}),
+        UpperLevelCase{"LocalPath", "C:/site/sub/", "../a.html", 0, true, "C:/site/a.html"},
+        UpperLevelCase{"RelativeClimbsToNothing", "img/", "../../a.html", 1, true, "a.html"},
+        UpperLevelCase{"DriveClimbsPastItsColon", "C:/site/", "../../../a", 1, true, "a"},
+        UpperLevelCase{"BackslashSeparates", "/www/a\\b/", "../../../x", 1, true, "/x"}),
     [](const auto& info) { return info.param.name; });
+
+// A hostile page far down a deep tree climbs past the top: one pass, and the top it reaches.
+TEST(UpperLevelsDeep, ClimbingFromADeepDirectoryReachesTheTop) {
+    RefsWorld world;
+    std::string curDir = "/www/";
+    for (int i = 0; i < 40000; ++i) curDir += "d/";
+    world.program.state.CurDir = curDir;
+    world.program.profile.UPPER_LEVELS = 1;
+    std::string climb;
+    for (int i = 0; i < 40005; ++i) climb += "../";
+    std::string resolved;
+    ASSERT_TRUE(world.extractor.ResolveUpperLevels(climb + "a.html", resolved));
+    EXPECT_EQ(resolved, "/a.html");
+}
 
 // ---- SetBaseURL.
 

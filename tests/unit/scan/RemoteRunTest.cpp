@@ -194,6 +194,23 @@ TEST_F(RemoteRunTest, MaxLevelsCountsTheStartLevel) {
     EXPECT_EQ(std::count(h.ftp.calls.begin(), h.ftp.calls.end(), "List /www/images/"), 0);
 }
 
+// Below a start directory 32,767 slashes deep, a 16-bit count of slashes would wrap and
+// let every deeper directory through.
+TEST_F(RemoteRunTest, MaxLevelsHoldsBelowAVeryDeepStartDirectory) {
+    std::string start = "/";
+    for (int i = 0; i < 32766; ++i) start += "d/";
+    h.program.profile.START_PATH = start + "index.html";
+    h.program.profile.MAX_LEVELS = 3;
+    h.ftp.files[start + "index.html"] = "";
+    h.ftp.listings[start] = {DirLine("a"), FileLine("index.html", 0)};
+    h.ftp.listings[start + "a/"] = {DirLine("b")};
+    h.ftp.listings[start + "a/b/"] = {DirLine("c")};
+    ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);
+    // a/ and a/b/ are found; a/b/ lies at level 3 and is not listed, so c/ is never seen.
+    EXPECT_EQ(h.program.DirectoryList.Count(), 2u);
+    EXPECT_EQ(std::count(h.ftp.calls.begin(), h.ftp.calls.end(), "List " + start + "a/b/"), 0);
+}
+
 TEST_F(RemoteRunTest, WebAddressesAreCheckedInRemoteRuns) {
     h.program.profile.CHECK_URL = 1;
     h.ftp.files["/www/index.html"] =
