@@ -19,6 +19,9 @@ namespace {
 
 using common::StringList;
 
+/// The widest the referring column of a two-column section is padded to.
+constexpr std::size_t kMaximumPadWidth = 255;
+
 class ReportBuilder {
 public:
     explicit ReportBuilder(std::ostream& out) : m_out(out) {}
@@ -32,8 +35,10 @@ public:
             Line("(none)");
             return;
         }
+        // One very long referring path would pad every other row to its length.
         std::size_t width = 0;
         for (const std::string& entry : from.Items()) width = std::max(width, entry.size());
+        width = std::min(width, kMaximumPadWidth);
         for (std::size_t i = 0; i < from.Count(); ++i) {
             m_out << from[i];
             if (from[i].size() < width) m_out.Fill(width - from[i].size(), ' ');

@@ -28,7 +28,7 @@ void FindDuplicateFiles(RunContext& context) {
         for (std::size_t i = count; i-- > 0;) {
             if (!standsFor.empty() && standsFor[i] != i) continue;
             parser.FileSpec(program.FileList[i]);
-            std::string key(SizeField(program.FileSizes[i]));
+            std::string key(SizeField(program.FileSizes[i], program.FileList[i]));
             key += '/';
             key += common::UpperCase(parser.FileName());
             followed[i] = !later.insert(std::move(key)).second;

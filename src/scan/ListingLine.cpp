@@ -1,5 +1,6 @@
 #include "ListingLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -180,9 +181,8 @@ std::string SizeDigits(std::int64_t size) {
     return size < 0 ? "-" + digits : digits;
 }
 
-std::string_view SizeField(const std::string& sizeEntry) {
-    const std::size_t start = sizeEntry.size() > 9 ? sizeEntry.size() - 9 : 0;
-    return std::string_view(sizeEntry).substr(start);
+std::string_view SizeField(const std::string& sizeEntry, const std::string& path) {
+    return std::string_view(sizeEntry).substr(std::min(path.size(), sizeEntry.size()));
 }
 
 }  // namespace zentrel::scan

@@ -45,9 +45,10 @@ std::optional<std::string> ListingName(const std::string& line);
 /// sense.
 std::int64_t SizeFromListing(const std::string& line, int startCol, int endCol);
 
-/// A size entry's digits: the size with leading zeros to nine digits.
+/// A size entry's digits: the size with leading zeros to nine digits (more for a larger size).
 std::string SizeDigits(std::int64_t size);
-/// The size field of a FileSizes entry: its last nine characters.
-std::string_view SizeField(const std::string& sizeEntry);
+/// The size field of a FileSizes entry: all that follows the path of its file, which the
+/// FileList entry at the same index gives. A size of ten digits or more is read whole.
+std::string_view SizeField(const std::string& sizeEntry, const std::string& path);
 
 }  // namespace zentrel::scan

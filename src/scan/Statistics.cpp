@@ -8,8 +8,8 @@ namespace zentrel::scan {
 
 namespace {
 
-double SizeValue(const std::string& sizeEntry) {
-    return common::LeadingNumber(SizeField(sizeEntry));
+double SizeValue(const common::Program& program, std::size_t index) {
+    return common::LeadingNumber(SizeField(program.FileSizes[index], program.FileList[index]));
 }
 
 }  // namespace
@@ -17,11 +17,13 @@ double SizeValue(const std::string& sizeEntry) {
 void ComputeStatistics(RunContext& context) {
     common::Program& program = context.program;
     common::RunState& state = program.state;
-    for (const auto& entry : program.FileSizes.Items()) state.TotalFileBytes += SizeValue(entry);
+    for (std::size_t i = 0; i < program.FileSizes.Count(); ++i) {
+        state.TotalFileBytes += SizeValue(program, i);
+    }
     for (const auto& unused : program.UnusedList.Items()) {
         const long index = context.indexes.filesExact.Find(unused);
         if (index >= 0 && static_cast<std::size_t>(index) < program.FileSizes.Count()) {
-            state.TotalUnusedBytes += SizeValue(program.FileSizes[static_cast<std::size_t>(index)]);
+            state.TotalUnusedBytes += SizeValue(program, static_cast<std::size_t>(index));
         }
     }
     state.HaveStats = true;

@@ -122,6 +122,24 @@ TEST_F(ReportTest, EachPairSectionHasItsOwnWidth) {
               "\r\nInvalid References Listing\r\n\r\nxyz\ti1\r\nabc\ti2\r\n");
 }
 
+// 30,000 references and one referring path of 3.9 KB: the rows keep their layout, padded to
+// 255 columns at most, instead of every row to the long path.
+TEST_F(ReportTest, PaddingStopsAt255Columns) {
+    AllSwitches(program.options, 0);
+    program.options.SAVE_REFERENCES = 1;
+    const std::string longPath = "/www/" + std::string(3900, 'x') + ".html";
+    const std::string mid(300, 'm');
+    for (int i = 0; i < 30000; ++i) program.AppendReference("r", "a.html");
+    program.AppendReference("r", longPath);
+    program.AppendReference("r", mid);
+    const std::string report = ReportText(program);
+    EXPECT_LT(report.size(), 30000u * 300);
+    const std::string rows = report.substr(report.find("Reference Listing\r\n\r\n") + 21);
+    const std::string shortRow = "a.html" + std::string(249, ' ') + "\tr\r\n";
+    EXPECT_EQ(rows.substr(0, shortRow.size()), shortRow);
+    EXPECT_NE(rows.find("\r\n" + longPath + "\tr\r\n" + mid + "\tr\r\n"), std::string::npos);
+}
+
 /// Keeps the notices a save shows.
 class KeptNotices : public platform::UserNotice {
 public:

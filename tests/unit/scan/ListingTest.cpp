@@ -81,9 +81,11 @@ TEST_P(ListingFormatTest, DirectoriesAndFilesOfTheListing) {
     EXPECT_EQ(h.program.DirectoryList.Items(), GetParam().directories);
     EXPECT_EQ(h.program.FileSizes.Items(), GetParam().sizes);
     ASSERT_EQ(h.program.FileList.Count(), h.program.FileSizes.Count());
-    for (std::size_t i = 0; i < h.program.FileList.Count(); ++i)
-        EXPECT_EQ(h.program.FileList[i] + std::string(SizeField(h.program.FileSizes[i])),
+    for (std::size_t i = 0; i < h.program.FileList.Count(); ++i) {
+        EXPECT_EQ(h.program.FileList[i] +
+                      std::string(SizeField(h.program.FileSizes[i], h.program.FileList[i])),
                   h.program.FileSizes[i]);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

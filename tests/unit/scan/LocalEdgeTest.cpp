@@ -44,6 +44,23 @@ TEST_F(LocalEdgeTest, SubfoldersFirstThenFilesInByteOrderWithRealSizes) {
                        "Alpha/y.gif000000000", "zeta/x.gif000000000"}));
 }
 
+// Sizes of ten digits and more count whole: 1,000,000,005 and 2,000,000,005 bytes share
+// their last nine digits and are no duplicates. Sparse files, so nothing is written.
+TEST_F(LocalEdgeTest, SizesOfTenDigitsCountWholeInTotalsAndDuplicates) {
+    Page("index.html", "12345");
+    for (const char* name : {"a/big.bin", "b/big.bin", "c/big.bin"}) Page(name, "");
+    std::filesystem::resize_file(Site() + "a/big.bin", 1'000'000'005);
+    std::filesystem::resize_file(Site() + "b/big.bin", 2'000'000'005);
+    std::filesystem::resize_file(Site() + "c/big.bin", 1'000'000'005);
+    h.program.profile.CHECK_DUPES = 1;
+    h.program.profile.GET_STATS = 1;
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.FileSizes)[1], "a/big.bin1000000005");
+    EXPECT_EQ(Rel(h.program.DuplicateList), Strings{"a/big.bin"});
+    EXPECT_EQ(h.program.state.TotalFileBytes, 4'000'000'020.0);
+    EXPECT_EQ(h.program.state.TotalUnusedBytes, 4'000'000'015.0);
+}
+
 struct DepthCase {
     std::int16_t maxLevels;
     Strings directories;
