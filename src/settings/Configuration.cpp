@@ -56,11 +56,41 @@ void AddList(std::string& out, const char* countKey, const char* itemKey,
     for (const std::string& entry : list.Items()) AddRecord(out, itemKey, entry);
 }
 
-/// Empties list, then reads a count record and that many item records into it.
+/// Empties list, then reads a count record and that many item records into it. An empty or
+/// blank entry is read past and not kept: an empty keyword or prefix would match everywhere.
 void ReadList(RecordReader& reader, common::StringList& list) {
     list.Clear();
     const std::int16_t count = reader.ReadSettingValue();
-    for (std::int16_t i = 0; i < count; ++i) list.Append(reader.ReadSettingText());
+    for (std::int16_t i = 0; i < count; ++i) {
+        std::string entry = reader.ReadSettingText();
+        if (entry.find_first_not_of(" \t") != std::string::npos) list.Append(std::move(entry));
+    }
+}
+
+/// The name of a count record: "#CODE_MASKS=" gives CODE_MASKS.
+std::string KeyName(const char* record) {
+    const std::string key(record);
+    return key.substr(1, key.size() - 2);
+}
+
+/// The first list entry or text setting in memory that would not read back as written, named;
+/// "" when every one would.
+std::string UnstorableSetting(const common::Program& program) {
+    auto listProblem = [](const std::string& key, const common::StringList& list) {
+        for (const std::string& entry : list.Items()) {
+            std::string problem = UnstorableValue(key + " entry", entry);
+            if (!problem.empty()) return problem;
+        }
+        return std::string();
+    };
+    std::string problem = listProblem("FILEMASKS", program.lstFileMasks);
+    for (const ListRecord& record : kListRecords) {
+        if (problem.empty()) problem = listProblem(KeyName(record.countKey), program.*record.list);
+    }
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (problem.empty()) problem = UnstorableValue(setting.key, setting.text(program));
+    }
+    return problem;
 }
 
 /// Every record after the version line, in file order.
@@ -137,12 +167,18 @@ void ReadConfigurations(common::Program& program, platform::MessageSink& message
 }
 
 void SaveConfigurations(common::Program& program, platform::MessageSink& messages) {
+    SplitFileMasks(program);
+    // Refused before anything is written: the file on disk keeps its last good content.
+    if (const std::string problem = UnstorableSetting(program); !problem.empty()) {
+        messages.MessageHandler(false, "Error: " + problem + ", which " + kSettingsFile +
+                                           " cannot store; the settings were not saved");
+        return;
+    }
     std::string out;
     AddRecord(out, kVersionKey, common::kVersionText);
     for (const SettingField& field : OptionFields()) {
         AddRecord(out, field.Record(), field.Value(program));
     }
-    SplitFileMasks(program);
     AddList(out, "#FILEMASKS=", "#MASK=", program.lstFileMasks);
     AddRecord(out, "#IGNORE_VALUE=", std::to_string(program.options.IGNORE_VALUE));
     for (const ListRecord& record : kListRecords) {

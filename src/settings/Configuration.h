@@ -18,7 +18,8 @@ void ReadConfigurations(common::Program& program, platform::MessageSink& message
 /// not fit, keeping what was read.
 bool ReadSettingsText(common::Program& program, std::string text);
 /// Writes Zentrel.ini (to a temporary file renamed over the old one); a failure posts
-/// "Error #" number " : " description.
+/// "Error #" number " : " description. A list entry or text setting holding a comma or a line
+/// break is refused with an "Error: " message that names it, and nothing is written.
 void SaveConfigurations(common::Program& program, platform::MessageSink& messages);
 /// lstFileMasks from FileMaskText.
 void SplitFileMasks(common::Program& program);

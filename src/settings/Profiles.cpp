@@ -99,6 +99,16 @@ void ReadProfile(common::Program& program, const std::filesystem::path& path) {
 bool SaveProfile(const common::Program& program, const std::string& name,
                  platform::UserNotice& notice) {
     if (name.empty() || !AcceptName(name, notice)) return false;
+    // Refused before anything is written: the file on disk keeps its last good content.
+    for (const SettingField& field : ProfileFields()) {
+        const std::string* text = field.Text(program);
+        if (text == nullptr || field.IsPassword()) continue;
+        if (const std::string problem = UnstorableValue(field.key, *text); !problem.empty()) {
+            notice.ShowMessage("Error: " + problem + ", which a profile file cannot store; the " +
+                               "profile " + name + " was not saved");
+            return false;
+        }
+    }
     std::string out;
     for (const SettingField& field : ProfileFields()) {
         out += field.Record();

@@ -24,7 +24,8 @@ void ReadProfile(common::Program& program, const std::filesystem::path& path);
 /// the first failure, keeping what was read.
 void ReadProfileText(common::Program& program, std::string text);
 /// Writes SiteProfile as profile name; on failure shows "Error: " description " (" path ")".
-/// Refuses names that would leave the data folder. True when written.
+/// Refuses names that would leave the data folder, and text values holding a comma or a line
+/// break (the message names the field); nothing is written then. True when written.
 bool SaveProfile(const common::Program& program, const std::string& name,
                  platform::UserNotice& notice);
 /// Deletes the profile file of name; on failure shows "Error: " description. True when deleted.

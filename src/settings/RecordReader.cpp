@@ -20,6 +20,14 @@ std::string RecordValue(const std::string& record) {
     return equals == std::string::npos ? record : record.substr(equals + 1);
 }
 
+std::string UnstorableValue(const std::string& name, const std::string& value) {
+    const char* what = value.find(',') != std::string::npos               ? "a comma"
+                       : value.find_first_of("\r\n") != std::string::npos ? "a line break"
+                                                                          : nullptr;
+    if (what == nullptr) return {};
+    return name + " \"" + value + "\" holds " + what;
+}
+
 std::size_t RecordReader::SkipBlanks(std::size_t pos) const {
     while (pos < m_text.size() && IsBlank(m_text[pos])) ++pos;
     return pos;

@@ -34,5 +34,9 @@ private:
 
 /// The text after the first "=" of a record, or the record whole when it has none.
 std::string RecordValue(const std::string& record);
+/// Why value cannot be stored as a record's value and read back as written, naming it:
+/// name "value" holds a comma (it ends the field early) or a line break (it ends the record),
+/// either of which shifts every later record; "" when value reads back as written.
+std::string UnstorableValue(const std::string& name, const std::string& value);
 
 }  // namespace zentrel::settings

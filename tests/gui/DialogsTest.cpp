@@ -61,6 +61,7 @@ private slots:
     void cancelInSavePromptKeepsDialogOpen();
     void closeRefusedAndCancelStartsNothing();
     void deleteAsksAndReportsMissingFile();
+    void valueWithACommaIsNotSaved();
     void optionsOkRewritesSettings();
     void optionsCancelAndCloseChangeNothing_data();
     void optionsCancelAndCloseChangeNothing();
@@ -449,6 +450,34 @@ void DialogsTest::deleteAsksAndReportsMissingFile() {
     dialog.ShowModal();
     QCOMPARE(question, QString("Delete the profile old?"));
     QVERIFY2(error.startsWith("Error: "), qPrintable(error));
+}
+
+void DialogsTest::valueWithACommaIsNotSaved() {
+    SaveProfileFile("site", "/srv/site/index.html", "secret-of-site");
+    const std::string before = ProfileFile("site");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QString refused, refusedNew;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            NameBox(d)->setText("site");
+            Child<QLineEdit>(d, "StartPath")->setText("/www/a,b.html");
+            AnswerMessageBox(QMessageBox::Ok, &refused);
+            Click(d, "cmdSave");
+            NameBox(d)->setText("fresh");
+            AnswerMessageBox(QMessageBox::Ok, &refusedNew);
+            Click(d, "cmdSave");
+            QCOMPARE(NameBox(d)->text(), QString("fresh"));
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdCancel");
+        },
+        "frmProfile");
+    dialog.Open();
+    QCOMPARE(refused, QString("Error: START_PATH \"/www/a,b.html\" holds a comma, which a "
+                              "profile file cannot store; the profile site was not saved"));
+    QVERIFY2(refusedNew.endsWith("the profile fresh was not saved"), qPrintable(refusedNew));
+    QCOMPARE(ProfileFile("site"), before);
+    QVERIFY(!std::filesystem::exists(settings::ProfilePath(m_fixture->program, "fresh")));
 }
 
 void DialogsTest::optionsOkRewritesSettings() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "SettingsTestSupport.h"
 
 namespace zentrel::settings {
@@ -253,6 +255,48 @@ TEST_F(ConfigurationTest, CommaInsideAnItemShiftsEveryLaterRecord) {
     EXPECT_EQ(program.lstMakeAddition.Items(), (List{"SRC", "HREF", "BACKGROUND", "VALUE"}));
     EXPECT_EQ(program.lstCheckHTML.Items(), (List{"HTTP:", "FTP:", "MAILTO:"}));
     EXPECT_EQ(program.options.IGNORECASE, 2) << "taken from #CHECK_HTML=2";
+}
+
+// An empty keyword would match at every byte of every page; an empty mask or prefix anywhere.
+TEST_F(ConfigurationTest, EmptyAndBlankListEntriesAreNotKept) {
+    std::vector<std::string> lines = kDefaultLines;
+    lines[38] = "#CHECK_COMMAND=6";
+    lines.insert(lines.begin() + 40, {"#COMMAND=", "#COMMAND= \t "});
+    lines[17] = "#MASK=";
+    WriteFile(IniPath(), CrLfLines(lines));
+    Read();
+    using List = std::vector<std::string>;
+    EXPECT_EQ(program.lstCheckCommand.Items(), (List{"SRC", "HREF", "BACKGROUND", "VALUE"}));
+    EXPECT_EQ(program.lstCodeMask.Items(), (List{"HTM", "MAP"}));
+    EXPECT_EQ(program.lstMakeAddition.Count(), 3u) << "nothing shifted";
+    EXPECT_EQ(program.options.IGNORECASE, 1);
+}
+
+// A list entry or text setting that a record cannot hold is refused by name, and the file
+// keeps its last good content. A quoted field is one way such an entry comes in.
+TEST_F(ConfigurationTest, EntriesThatWouldNotReadBackAreRefusedByName) {
+    Read();
+    const std::string before = ReadFile(IniPath());
+    const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+        {[&] { program.lstCheckCommand.Append("A,B"); },
+         "CHECK_COMMAND entry \"A,B\" holds a comma"},
+        {[&] { program.lstImageMask.Append("PNG\r\n#X=1"); },
+         "IMAGE_MASKS entry \"PNG\r\n#X=1\" holds a line break"},
+        {[&] { program.options.FileMaskText = ".class,.d\not"; },
+         "FILEMASKS entry \".D\nOT\" holds a line break"},
+        {[&] { program.options.TLS_CA_FILE = "/etc/ca,old.pem"; },
+         "TLS_CA_FILE \"/etc/ca,old.pem\" holds a comma"},
+    };
+    for (const auto& [change, problem] : cases) {
+        SetDefaults(program);
+        change();
+        sink.messages.clear();
+        SaveConfigurations(program, sink);
+        EXPECT_EQ(sink.messages, std::vector<std::string>{"N:Error: " + problem +
+                                                          ", which Zentrel.ini cannot store; the "
+                                                          "settings were not saved"});
+        EXPECT_EQ(ReadFile(IniPath()), before);
+    }
 }
 
 TEST_F(ConfigurationTest, DelimitedFieldRules) {

@@ -262,6 +262,45 @@ TEST_F(ProfilesTest, FailedSaveKeepsTheOldFileAndShowsTheError) {
               "Error: Path not found (" + (folder.Path() / "site.pro" / "x.pro").string() + ")");
 }
 
+// A comma ends a record early and a line break ends it: read back, every later setting would
+// shift (START_PATH=/www/a,b.html lost the password and gave HOST_PORT 43).
+struct UnstorableCase {
+    std::string common::SiteProfile::*field;
+    std::string value;
+    std::string message;
+};
+
+class UnstorableProfileTest : public ProfilesTest,
+                              public ::testing::WithParamInterface<UnstorableCase> {};
+
+TEST_P(UnstorableProfileTest, IsRefusedNamingTheFieldAndNothingIsWritten) {
+    FillProfile();
+    ASSERT_TRUE(SaveProfile(program, "site", notice));
+    const std::string before = ReadFile(folder.Path() / "site.pro");
+    program.profile.*GetParam().field = GetParam().value;
+    EXPECT_FALSE(SaveProfile(program, "site", notice));
+    EXPECT_FALSE(SaveProfile(program, "new", notice));
+    EXPECT_EQ(ReadFile(folder.Path() / "site.pro"), before);
+    EXPECT_EQ(FolderNames(folder.Path()), std::vector<std::string>{"site.pro"});
+    ASSERT_EQ(notice.shown.size(), 2u);
+    EXPECT_EQ(notice.shown[0], "Error: " + GetParam().message +
+                                   ", which a profile file cannot store; the profile site was "
+                                   "not saved");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnstorableProfileTest,
+    ::testing::Values(
+        UnstorableCase{&common::SiteProfile::START_PATH, "/www/a,b.html",
+                       "START_PATH \"/www/a,b.html\" holds a comma"},
+        UnstorableCase{&common::SiteProfile::HOST_NAME, "ftp.example.com\r\n#HOST_PORT=1",
+                       "HOST_NAME \"ftp.example.com\r\n#HOST_PORT=1\" holds a line break"},
+        UnstorableCase{&common::SiteProfile::USER_NAME, "me\n",
+                       "USER_NAME \"me\n\" holds a line break"},
+        UnstorableCase{&common::SiteProfile::ACCOUNT_NAME, ",", "ACCOUNT_NAME \",\" holds a comma"},
+        UnstorableCase{&common::SiteProfile::HOST_ALIAS, "a,b",
+                       "HOST_ALIAS \"a,b\" holds a comma"}));
+
 TEST_F(ProfilesTest, ProfileListHoldsProFilesOfAnyCaseInByteOrder) {
     for (const char* name : {"site2.pro", "site.pro", "Big.PRO", "mixed.Pro", "notes.txt",
                              "site.pro.bak", "x.prox", ".pro"}) {
