@@ -16,6 +16,7 @@
 #include "JsonOutput.h"
 #include "SettingOptions.h"
 #include "StartPage.h"
+#include "TerminalText.h"
 #include "common/RunError.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
@@ -91,11 +92,12 @@ void PrintRows(const common::Program& program, const CheckOptions& options, Cons
             }
             continue;
         }
-        std::cout << row[0];
-        if (pairs) std::cout << '\t' << row[1];
+        // A tab or line break inside a name would make a row of more columns or lines.
+        std::cout << EscapeRowBreaks(row[0]);
+        if (pairs) std::cout << '\t' << EscapeRowBreaks(row[1]);
         std::cout << '\n';
     }
-    if (!options.quiet) std::cerr << shown->caption << '\n';
+    if (!options.quiet) std::cerr << ForTerminal(STDERR_FILENO, shown->caption) << '\n';
 }
 
 void WriteResults(std::ostream& out, const common::Program& program, Format format,
@@ -223,6 +225,8 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     }
     // A run that did not finish has no results to offer on stdout.
     if (outcome == scan::RunOutcome::Finished) {
+        // Reports and rows keep the site's bytes, except on a terminal.
+        const TerminalFilter shown(std::cout, STDOUT_FILENO);
         if (options.list) {
             PrintRows(program, options, view, engine);
         } else if (!reportFile) {

@@ -1,14 +1,19 @@
 #include "CliSupport.h"
 
+#include <unistd.h>
+
 #include <iostream>
 
+#include "TerminalText.h"
 #include "settings/Configuration.h"
 #include "settings/DataFolder.h"
 #include "settings/Profiles.h"
 
 namespace zentrel::cli {
 
-void PrintError(const std::string& text) { std::cerr << "zentrel-cli: " << text << '\n'; }
+void PrintError(const std::string& text) {
+    std::cerr << "zentrel-cli: " << ForTerminal(STDERR_FILENO, text) << '\n';
+}
 
 void StderrNotice::ShowMessage(const std::string& text) { PrintError(text); }
 
@@ -18,7 +23,7 @@ bool StderrNotice::AskYesNo(const std::string& text) {
 }
 
 void StderrSink::MessageHandler(bool debugMode, const std::string& messageText) {
-    if (!debugMode) std::cerr << messageText << '\n';
+    if (!debugMode) std::cerr << ForTerminal(STDERR_FILENO, messageText) << '\n';
 }
 
 void LoadSettings(common::Program& program, const GlobalOptions& global,

@@ -29,7 +29,7 @@ struct GlobalOptions {
     std::optional<std::filesystem::path> home;
 };
 
-/// Writes "zentrel-cli: " text and a line end to stderr.
+/// Writes "zentrel-cli: " text and a line end to stderr (control bytes escaped on a terminal).
 void PrintError(const std::string& text);
 
 /// Dialog notices on stderr; questions are answered No (nothing interactive).

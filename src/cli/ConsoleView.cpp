@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "TerminalText.h"
+
 namespace zentrel::cli {
 
 namespace {
@@ -43,7 +45,8 @@ void ConsoleView::MessagePosted(const std::string& text) {
     m_messages.push_back(text);
     if (m_mode.quiet || (m_mode.terminal && !m_mode.verbose)) return;
     ClearLine();
-    WriteErr(text + '\n');
+    // A name in a message comes from the site: on a terminal its control bytes are shown.
+    WriteErr((m_mode.terminal ? EscapeControls(text) : text) + '\n');
     if (m_mode.terminal) Draw(true);
 }
 

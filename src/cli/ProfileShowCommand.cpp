@@ -1,10 +1,13 @@
 #include "ProfileShowCommand.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 
+#include "TerminalText.h"
 #include "settings/Profiles.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingKeys.h"
@@ -34,9 +37,9 @@ int RunProfileShow(const GlobalOptions& global, int argc, char** argv) {
         if (field.IsPassword()) continue;
         // The file keeps a port above 32767 as a negative 16-bit number; shown, it is the port.
         const std::string* text = field.Text(program);
-        std::cout << field.key << '='
-                  << (text ? *text : settings::ProfileNumberText(field.key, *field.Number(program)))
-                  << '\n';
+        const std::string value =
+            text ? *text : settings::ProfileNumberText(field.key, *field.Number(program));
+        std::cout << field.key << '=' << ForTerminal(STDOUT_FILENO, value) << '\n';
     }
     return kExitFinished;
 }

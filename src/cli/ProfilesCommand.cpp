@@ -1,7 +1,11 @@
 #include "ProfilesCommand.h"
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
+
+#include "TerminalText.h"
 
 #include "settings/Profiles.h"
 
@@ -17,7 +21,9 @@ int RunProfiles(const GlobalOptions& global, int argc, char** argv) {
     StderrSink messages;
     StderrNotice notice;
     LoadSettings(program, global, messages, notice);
-    for (const std::string& name : settings::LoadProfileList(program)) std::cout << name << '\n';
+    for (const std::string& name : settings::LoadProfileList(program)) {
+        std::cout << ForTerminal(STDOUT_FILENO, EscapeRowBreaks(name)) << '\n';
+    }
     return kExitFinished;
 }
 

@@ -20,23 +20,26 @@ struct Pipe {
     }
 };
 
+/// A terminal of 100 columns in place of the pipe.
+void MakeTerminal(Pipe& pipe) {
+    ::close(pipe.fd[0]);
+    ::close(pipe.fd[1]);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = 100;
+    if (::openpty(&pipe.fd[0], &pipe.fd[1], nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    ::fcntl(pipe.fd[0], F_SETFD, FD_CLOEXEC);
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input, bool stderrTerminal) {
+                         const std::string& input, bool stderrTerminal, bool stdoutTerminal) {
     Pipe in, out, err;
-    if (stderrTerminal) {
-        // A terminal of 100 columns in place of the stderr pipe.
-        ::close(err.fd[0]);
-        ::close(err.fd[1]);
-        winsize size{};
-        size.ws_row = 24;
-        size.ws_col = 100;
-        if (::openpty(&err.fd[0], &err.fd[1], nullptr, nullptr, &size) != 0) {
-            throw std::runtime_error("openpty failed");
-        }
-        ::fcntl(err.fd[0], F_SETFD, FD_CLOEXEC);
-    }
+    if (stderrTerminal) MakeTerminal(err);
+    if (stdoutTerminal) MakeTerminal(out);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -13,8 +13,10 @@ struct ProcessResult {
 };
 
 /// Runs program with args, feeding input on stdin; waits for it to end. With stderrTerminal
-/// the child's stderr is a pseudo-terminal (100 columns) and err holds what it wrote there.
+/// the child's stderr is a pseudo-terminal (100 columns) and err holds what it wrote there;
+/// stdoutTerminal does the same for stdout and out.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& input = "", bool stderrTerminal = false);
+                         const std::string& input = "", bool stderrTerminal = false,
+                         bool stdoutTerminal = false);
 
 }  // namespace zentrel::e2e
