@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scan::ListingName(line);
         const std::int64_t listed = scan::SizeFromListing(line, startCol, endCol);
         const std::string digits = scan::SizeDigits(entry.size.value_or(listed));
-        scan::SizeField(entry.name + digits);
+        scan::SizeField(entry.name + digits, entry.name);
     };
     lines.Feed({reinterpret_cast<const char*>(data) + 2, size - 2}, readLine);
     lines.Flush(readLine);
