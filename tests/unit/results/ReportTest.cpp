@@ -129,13 +129,13 @@ TEST_F(ReportTest, PaddingStopsAt255Columns) {
     program.options.SAVE_REFERENCES = 1;
     const std::string longPath = "/www/" + std::string(3900, 'x') + ".html";
     const std::string mid(300, 'm');
-    for (int i = 0; i < 30000; ++i) program.AppendReference("r", "a.html");
+    for (int i = 0; i < 30000; ++i) program.AppendReference("r" + std::to_string(i), "a.html");
     program.AppendReference("r", longPath);
     program.AppendReference("r", mid);
     const std::string report = ReportText(program);
     EXPECT_LT(report.size(), 30000u * 300);
     const std::string rows = report.substr(report.find("Reference Listing\r\n\r\n") + 21);
-    const std::string shortRow = "a.html" + std::string(249, ' ') + "\tr\r\n";
+    const std::string shortRow = "a.html" + std::string(249, ' ') + "\tr0\r\n";
     EXPECT_EQ(rows.substr(0, shortRow.size()), shortRow);
     EXPECT_NE(rows.find("\r\n" + longPath + "\tr\r\n" + mid + "\tr\r\n"), std::string::npos);
 }
