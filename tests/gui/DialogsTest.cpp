@@ -472,7 +472,7 @@ void DialogsTest::valueWithACommaIsNotSaved() {
             Click(d, "cmdCancel");
         },
         "frmProfile");
-    dialog.Open();
+    dialog.ShowModal();
     QCOMPARE(refused, QString("Error: START_PATH \"/www/a,b.html\" holds a comma, which a "
                               "profile file cannot store; the profile site was not saved"));
     QVERIFY2(refusedNew.endsWith("the profile fresh was not saved"), qPrintable(refusedNew));
