@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kMinimumSlots = 16;
 }
 
-std::uint32_t ReferencePairIndex::Hash(std::string_view entry, std::string_view from) const {
+std::uint32_t ReferencePairIndex::Hash(std::string_view entry, std::string_view from) {
     const PathKeyRules rules;
     const std::size_t first = rules(entry);
     const std::size_t pair = first ^ (rules(from) + 0x9E3779B97F4A7C15ULL + (first << 6));

@@ -36,7 +36,7 @@ private:
         std::uint32_t position = 0;
         std::uint32_t hash = 0;
     };
-    std::uint32_t Hash(std::string_view entry, std::string_view from) const;
+    static std::uint32_t Hash(std::string_view entry, std::string_view from);
     /// The slot that holds position, found from its hash.
     std::size_t SlotOf(std::size_t position) const;
     void Insert(Slot slot);

@@ -211,19 +211,20 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
 
 void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
     RequireFile(hostPath);
-    const common::RunError accessError(common::errors::kFileIo,
-                                       "Path/File access error: " + localPath);
+    const auto accessError = [&] {
+        return common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
+    };
     FileDescriptor file;
     try {
         file = CreateRegularFile(localPath);
     } catch (const common::RunError& error) {
         // Something other than a file there is named as such; any other failure as before.
         if (error.Number() == common::errors::kBadFileMode) throw;
-        throw accessError;
+        throw accessError();
     }
     try {
         Retrieve(hostPath, [&](std::string_view bytes) { return WriteAll(file.Get(), bytes); });
-        if (m_bodyFailed) throw accessError;
+        if (m_bodyFailed) throw accessError();
     } catch (...) {
         file = FileDescriptor();
         std::remove(localPath.c_str());
@@ -231,7 +232,7 @@ void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPa
     }
     if (::close(file.Release()) != 0) {
         std::remove(localPath.c_str());
-        throw accessError;
+        throw accessError();
     }
 }
 

@@ -119,7 +119,7 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
                                          const std::string& maskText, const std::string& sortText,
                                          platform::ProgressView& progress,
                                          platform::RunServices& services) {
-    const auto item = std::ranges::find(kDisplayItems, displayText);
+    const auto* const item = std::ranges::find(kDisplayItems, displayText);
     if (item == kDisplayItems.end()) return std::nullopt;
     const auto index = static_cast<std::size_t>(item - kDisplayItems.begin());
 

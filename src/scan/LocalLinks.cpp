@@ -1,5 +1,6 @@
 #include "LocalLinks.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "common/PathHelpers.h"
@@ -45,10 +46,7 @@ bool LocalLinks::LoopsBack(const std::string& folder, const platform::FileIdenti
             last = identity;
         }
     }
-    for (const platform::FileIdentity& identity : m_startAncestors) {
-        if (identity == target) return true;
-    }
-    return false;
+    return std::ranges::find(m_startAncestors, target) != m_startAncestors.end();
 }
 
 void LocalLinks::AddFile(std::size_t index, const platform::FileIdentity& identity, bool linked) {
@@ -59,7 +57,7 @@ void LocalLinks::AddFile(std::size_t index, const platform::FileIdentity& identi
 
 std::vector<std::size_t> LocalLinks::Representatives(std::size_t count) const {
     if (m_linkedFiles.empty()) return {};
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    constexpr auto kNone = static_cast<std::size_t>(-1);
     // Only identities that a link lists join names: hard links without one stay apart.
     std::unordered_map<platform::FileIdentity, std::size_t, IdentityHash> standing;
     std::vector<bool> linked(count);
