@@ -1,8 +1,7 @@
 #include "DirectoryScan.h"
 
-#include <limits.h>
-
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "Cues.h"

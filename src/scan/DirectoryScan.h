@@ -21,6 +21,8 @@ class DirectoryScan {
 public:
     explicit DirectoryScan(RunContext& context);
     ~DirectoryScan();
+    DirectoryScan(const DirectoryScan&) = delete;
+    DirectoryScan& operator=(const DirectoryScan&) = delete;
 
     /// Lists CurDir, from the local folder or the FTP host; a failure plays the error cue,
     /// posts "Error " and its description and stops the run.
