@@ -145,7 +145,7 @@ std::optional<std::string> ListingItemLine(const std::string& item) {
 std::vector<std::string> ListingItems(const std::string& bytes) {
     // An item's line holds no line feed: the component splits the listing there.
     std::vector<std::string> items;
-    for (std::size_t start = 0, end; (end = bytes.find('\n', start)) != std::string::npos;
+    for (std::size_t start = 0, end = 0; (end = bytes.find('\n', start)) != std::string::npos;
          start = end + 1)
         items.push_back(bytes.substr(start, end + 1 - start));
     return items;
