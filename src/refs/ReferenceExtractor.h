@@ -40,7 +40,7 @@ public:
     void MakeAddition(std::string targetDirectory, const std::string& targetFile,
                       const std::string& target);
     /// Resolves a target that begins with "../" against CurDir.
-    bool ResolveUpperLevels(const std::string& target, std::string& resolved);
+    bool ResolveUpperLevels(const std::string& target, std::string& resolved) const;
     /// Sets RunState.BaseURL from HOST_NAME.
     void SetBaseURL();
     /// Fetches and reads an image-map file, filing the address of each region line.

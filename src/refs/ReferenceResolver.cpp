@@ -121,7 +121,8 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     if (IsMapFile(file)) ProcessMapFile(entry.substr(0, entry.size() - file.size()), file);
 }
 
-bool ReferenceExtractor::ResolveUpperLevels(const std::string& target, std::string& resolved) {
+bool ReferenceExtractor::ResolveUpperLevels(const std::string& target,
+                                            std::string& resolved) const {
     std::size_t levels = 0;
     while (target.compare(levels * 3, 3, "../") == 0) ++levels;
     const std::string rest = target.substr(levels * 3);

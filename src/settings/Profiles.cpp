@@ -104,8 +104,11 @@ bool SaveProfile(const common::Program& program, const std::string& name,
         const std::string* text = field.Text(program);
         if (text == nullptr || field.IsPassword()) continue;
         if (const std::string problem = UnstorableValue(field.key, *text); !problem.empty()) {
-            notice.ShowMessage("Error: " + problem + ", which a profile file cannot store; the " +
-                               "profile " + name + " was not saved");
+            std::string message = "Error: " + problem;
+            message += ", which a profile file cannot store; the profile ";
+            message += name;
+            message += " was not saved";
+            notice.ShowMessage(message);
             return false;
         }
     }
