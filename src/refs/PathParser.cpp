@@ -2,13 +2,13 @@
 
 namespace zentrel::refs {
 
-std::size_t NameStart(std::string_view spec) {
+std::size_t NameStart(std::string_view path) {
     // Positions are size_t, so any length of path is split the same way. One scan back to the
     // separator, without searching a set per byte.
-    std::size_t end = spec.size();
-    while (end > 0 && spec[end - 1] != '/' && spec[end - 1] != '\\') --end;
+    std::size_t end = path.size();
+    while (end > 0 && path[end - 1] != '/' && path[end - 1] != '\\') --end;
     if (end > 0) return end;
-    const std::size_t colon = spec.find(':');
+    const std::size_t colon = path.find(':');
     return colon == std::string_view::npos ? 0 : colon + 1;
 }
 

@@ -6,9 +6,9 @@
 
 namespace zentrel::refs {
 
-/// Where the file name of spec begins: after the last backslash or "/", else after the first ":",
+/// Where the file name of path begins: after the last backslash or "/", else after the first ":",
 /// else 0. FilePath is what comes before it.
-std::size_t NameStart(std::string_view spec);
+std::size_t NameStart(std::string_view path);
 
 /// Splits a path or address into directory part, file name and extension.
 class PathParser {

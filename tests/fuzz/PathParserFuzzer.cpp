@@ -10,10 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     zentrel::refs::PathParser parser;
     parser.FileSpec(std::string(reinterpret_cast<const char*>(data), size));
-    const std::string& spec = parser.FileSpec();
+    const std::string& path = parser.FileSpec();
     // The directory part is a prefix of the path and the file name its tail.
-    if (spec.compare(0, parser.FilePath().size(), parser.FilePath()) != 0) std::abort();
-    if (!spec.ends_with(parser.FileName())) std::abort();
-    if (!spec.ends_with(parser.FileExtension())) std::abort();
+    if (path.compare(0, parser.FilePath().size(), parser.FilePath()) != 0) std::abort();
+    if (!path.ends_with(parser.FileName())) std::abort();
+    if (!path.ends_with(parser.FileExtension())) std::abort();
     return 0;
 }

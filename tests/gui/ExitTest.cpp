@@ -1,9 +1,6 @@
 // The desktop program's end: closing the main window, after a run with its sound cues or in the
 // middle of one, leaves nothing to wait for. The times are printed, not asserted.
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -33,16 +30,7 @@ private:
 
 void ExitTest::StartRun(app::frmMain& w, common::Program& program, const QString& startPath) {
     program.options.SOUND = 1;
-    WhenModal(
-        "QDialog",
-        [startPath](QWidget* d) {
-            d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("fixture");
-            d->findChild<QLineEdit*>("HostName")->clear();
-            d->findChild<QLineEdit*>("StartPath")->setText(startPath);
-            d->findChild<QPushButton*>("cmdSave")->click();
-            d->findChild<QPushButton*>("cmdStart")->click();
-        },
-        "frmProfile");
+    StartFixtureProfile(startPath);
     w.findChild<QToolButton*>("cmdStart")->click();
 }
 

@@ -2,11 +2,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <mutex>
@@ -52,6 +54,19 @@ void ChooseFile(const QString& file) {
         dialog->selectFile(file);
         static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, reached virtually
     });
+}
+
+void StartFixtureProfile(const QString& startPath) {
+    WhenModal(
+        "QDialog",
+        [startPath](QWidget* d) {
+            d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("fixture");
+            d->findChild<QLineEdit*>("HostName")->clear();
+            d->findChild<QLineEdit*>("StartPath")->setText(startPath);
+            d->findChild<QPushButton*>("cmdSave")->click();
+            d->findChild<QPushButton*>("cmdStart")->click();
+        },
+        "frmProfile");
 }
 
 Fixture::Fixture() {

@@ -98,16 +98,7 @@ private:
 void MainWindowTest::init() { m_f = std::make_unique<Fixture>(); }
 
 void MainWindowTest::Run(app::frmMain& w, const QString& startPath, bool stopAtOnce) {
-    WhenModal(
-        "QDialog",
-        [startPath](QWidget* d) {
-            d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("fixture");
-            d->findChild<QLineEdit*>("HostName")->clear();
-            d->findChild<QLineEdit*>("StartPath")->setText(startPath);
-            d->findChild<QPushButton*>("cmdSave")->click();
-            d->findChild<QPushButton*>("cmdStart")->click();
-        },
-        "frmProfile");
+    StartFixtureProfile(startPath);
     QSignalSpy finished(&w, &app::frmMain::runFinished);
     Child<QToolButton>(&w, "cmdStart")->click();
     QVERIFY(w.IsRunning());
