@@ -16,33 +16,23 @@ namespace zentrel::scan {
 
 namespace {
 
-/// Folders listed or in flight per worker: enough to keep every worker busy while the run's
-/// thread adds a listing.
-constexpr std::size_t kFoldersPerWorker = 4;
+/// Lists local folders for one worker, keeping the folder above its last one open as the
+/// serial scan does.
+class LocalFolderFetcher : public PageFetcher {
+public:
+    void FetchPage(const std::string& name, FetchedPage& page) override {
+        page.listing = m_folder.List(name);
+    }
 
-/// Listings held or in flight per connection: enough to keep every connection busy.
-constexpr std::size_t kListingsPerWorker = 4;
+private:
+    LocalFolder m_folder;
+};
 
 }  // namespace
 
 DirectoryScan::DirectoryScan(RunContext& context) : m_context(context) {}
 
 DirectoryScan::~DirectoryScan() = default;
-
-void DirectoryScan::StartListingAhead(std::function<bool(const std::string&)> listed) {
-    const std::size_t jobs = m_context.Jobs();
-    if (jobs < 2 || !m_context.program.state.LocalMode) return;
-    m_readAhead = std::make_unique<FolderReadAhead>(jobs, jobs * kFoldersPerWorker);
-    m_listedAhead = std::move(listed);
-    for (const std::string& folder : m_context.program.DirectoryList.Items()) {
-        if (m_listedAhead(folder)) m_readAhead->Schedule(folder);
-    }
-}
-
-void DirectoryScan::StopListingAhead() {
-    m_readAhead.reset();
-    m_listedAhead = nullptr;
-}
 
 void DirectoryScan::GetDirectory() {
     if (m_context.Stopped()) return;
@@ -60,7 +50,8 @@ void DirectoryScan::GetDirectory() {
         if (m_context.Stopped()) return;
         m_context.cues.Error();
         m_context.messages.MessageHandler(false, ErrorMessage(error));
-        m_context.StopIfHostLost(m_hostAhead ? m_connectionLost.value_or(false) : m_connectionLost);
+        m_context.StopIfHostLost(m_host != nullptr ? m_connectionLost.value_or(false)
+                                                   : m_connectionLost);
         m_context.SetStopped();
     }
 }
@@ -68,10 +59,14 @@ void DirectoryScan::GetDirectory() {
 void DirectoryScan::ListLocal() {
     const std::string curDir = m_context.program.state.CurDir;
     const std::string folder = common::ToSlashes(curDir);
-    std::optional<platform::LocalListing> listing;
-    if (m_readAhead) listing = m_readAhead->Take(folder);
-    if (!listing) listing = m_localFolder.List(folder);
-    AddListing(folder, *listing);
+    std::unique_ptr<FetchedPage> ahead;
+    if (m_readAhead) ahead = m_readAhead->Take(curDir);
+    if (!ahead) {
+        AddListing(folder, m_localFolder.List(folder));
+        return;
+    }
+    if (ahead->failure) std::rethrow_exception(ahead->failure);
+    AddListing(folder, ahead->listing);
 }
 
 void DirectoryScan::ListRemote() {
@@ -79,7 +74,7 @@ void DirectoryScan::ListRemote() {
     m_pending = {};
     m_links.clear();
     std::optional<std::vector<std::string>> folderLinks;
-    if (m_hostAhead && !curDir.empty()) {
+    if (m_readAhead && !curDir.empty()) {
         folderLinks = ListAhead(curDir);
     } else if (!curDir.empty()) {
         m_context.ftp.FtpList(curDir);
@@ -118,7 +113,7 @@ void DirectoryScan::SkippedFolderLink(const std::string& path) {
 }
 
 std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir) {
-    std::unique_ptr<FetchedPage> listing = m_host->Fetch(*m_hostAhead, curDir, curDir);
+    std::unique_ptr<FetchedPage> listing = m_host->Fetch(*m_readAhead, curDir, curDir);
     if (listing->failure) {
         m_connectionLost = listing->connectionLost;
         std::rethrow_exception(listing->failure);
@@ -127,19 +122,21 @@ std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir) {
     return std::move(listing->folderLinks);
 }
 
-void DirectoryScan::StartReadAhead(HostConnections& host) {
-    m_host = &host;
-    m_hostAhead = std::make_unique<PageReadAhead>(host.Count(), host.Count() * kListingsPerWorker,
-                                                  host.Fetchers());
+void DirectoryScan::StartReadAhead(HostConnections* host) {
+    m_readAhead = PageReadAhead::ForRun(m_context, host,
+                                        [] { return std::make_unique<LocalFolderFetcher>(); });
+    if (m_readAhead && !m_context.program.state.LocalMode) m_host = host;
 }
 
 void DirectoryScan::StopReadAhead() {
-    m_hostAhead.reset();
+    m_readAhead.reset();
     m_host = nullptr;
 }
 
 void DirectoryScan::ReadAhead(const std::string& directory) {
-    if (m_hostAhead) m_hostAhead->Schedule(directory, directory, false);
+    if (!m_readAhead) return;
+    const bool local = m_context.program.state.LocalMode;
+    m_readAhead->Schedule(directory, local ? common::ToSlashes(directory) : directory, false);
 }
 
 void DirectoryScan::AddPending() {
@@ -237,7 +234,6 @@ void DirectoryScan::DirItem(const std::string& item) {
 
 void DirectoryScan::AddDirectory(std::string path) {
     common::Program& program = m_context.program;
-    if (m_readAhead && m_listedAhead(path)) m_readAhead->Schedule(path);
     program.DirectoryList.Append(std::move(path));
     m_context.messages.CheckListMaximum(program.DirectoryList, "Directory List");
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "FolderReadAhead.h"
 #include "HostConnections.h"
 #include "LocalFolder.h"
 #include "PageReadAhead.h"
@@ -27,27 +25,25 @@ public:
     /// Lists CurDir, from the local folder or the FTP host; a failure plays the error cue,
     /// posts "Error " and its description and stops the run.
     void GetDirectory();
-    /// From now on lists the local folders for which listed is true ahead, on JOBS threads,
-    /// from the folders of DirectoryList on (one job lists nothing ahead).
-    void StartListingAhead(std::function<bool(const std::string&)> listed);
-    /// Stops listing ahead and drops what was listed.
-    void StopListingAhead();
     /// One listing line of the FTP component, with its two-character line end.
     void DirItem(const std::string& item);
 
-    /// Lists folders ahead of the scan on the host's connections, until StopReadAhead; from
-    /// then on every remote listing comes through them.
-    void StartReadAhead(HostConnections& host);
+    /// Lists folders ahead of the scan until StopReadAhead: in local mode on JOBS threads (one
+    /// job lists nothing ahead), in remote mode on the host's connections (when there are
+    /// several; from then on every remote listing comes through them).
+    void StartReadAhead(HostConnections* host);
+    /// Stops listing ahead and drops what was listed.
     void StopReadAhead();
     /// True while another folder may be listed ahead.
-    bool ReadAheadHasRoom() const { return m_hostAhead && m_hostAhead->HasRoom(); }
+    bool ReadAheadHasRoom() const { return m_readAhead && m_readAhead->HasRoom(); }
     /// Lists directory (a DirectoryList entry) ahead.
     void ReadAhead(const std::string& directory);
 
 private:
     void ListLocal();
     void ListRemote();
-    /// Lists CurDir through the read-ahead; the names of its links that lead to folders.
+    /// Lists CurDir on the host through the read-ahead; the names of its links that lead to
+    /// folders.
     std::vector<std::string> ListAhead(const std::string& curDir);
     /// Adds the remote listing gathered so far, sorted as a local listing is.
     void AddPending();
@@ -71,10 +67,8 @@ private:
     platform::LocalListing m_pending;
     std::vector<HostLink> m_links;
     LocalFolder m_localFolder;
-    std::unique_ptr<FolderReadAhead> m_readAhead;
-    std::function<bool(const std::string&)> m_listedAhead;
     HostConnections* m_host = nullptr;
-    std::unique_ptr<PageReadAhead> m_hostAhead;
+    std::unique_ptr<PageReadAhead> m_readAhead;
     /// Whether the connection of the last listing that failed ahead was lost with it.
     std::optional<bool> m_connectionLost;
 };

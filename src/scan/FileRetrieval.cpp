@@ -11,14 +11,10 @@ namespace zentrel::scan {
 
 namespace {
 
-/// Pages held or in flight per worker: enough to keep every worker busy while the run's
-/// thread files a page's references.
-constexpr std::size_t kPagesPerWorker = 4;
-
 class LocalPageFetcher : public PageFetcher {
 public:
-    std::string Fetch(const std::string& name) override {
-        return platform::ReadWholeFile(platform::NativePath(name));
+    void FetchPage(const std::string& name, FetchedPage& page) override {
+        page.bytes = platform::ReadWholeFile(platform::NativePath(name));
     }
 };
 
@@ -118,17 +114,9 @@ void FileRetrieval::FetchHostPage(const std::string& target, const std::string& 
 }
 
 void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host) {
-    if (!m_context.program.state.LocalMode) {
-        if (host == nullptr || host->Count() < 2) return;
-        m_host = host;
-        m_readAhead = std::make_unique<PageReadAhead>(
-            host->Count(), host->Count() * kPagesPerWorker, host->Fetchers(), &reader);
-        return;
-    }
-    const std::size_t jobs = m_context.Jobs();
-    if (jobs < 2) return;
-    m_readAhead = std::make_unique<PageReadAhead>(
-        jobs, jobs * kPagesPerWorker, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
+    m_readAhead = PageReadAhead::ForRun(
+        m_context, host, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
+    if (m_readAhead && !m_context.program.state.LocalMode) m_host = host;
 }
 
 void FileRetrieval::StopReadAhead() {

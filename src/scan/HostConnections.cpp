@@ -38,12 +38,6 @@ public:
     Fetcher(const Fetcher&) = delete;
     Fetcher& operator=(const Fetcher&) = delete;
 
-    std::string Fetch(const std::string& name) override {
-        FetchedPage page;
-        FetchPage(name, page);
-        return std::move(page.bytes);
-    }
-
     void FetchPage(const std::string& name, FetchedPage& page) override {
         Recorder recorder(page.dialogue, &page.bytes);
         m_connection.SetEvents(&recorder);

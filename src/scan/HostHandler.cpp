@@ -164,12 +164,10 @@ void HostHandler::ScanDirectories() {
     m_startSlashes = static_cast<std::int64_t>(common::SlashCount(common::ToSlashes(state.CurDir)));
     if (!state.LocalMode && !m_context.Stopped() && program.options.FTP_CONNECTIONS > 1) {
         m_connections = std::make_unique<HostConnections>(m_context, m_trace, m_ftpEvents);
-        if (m_connections->Count() > 1) m_directories.StartReadAhead(*m_connections);
     }
+    m_directories.StartReadAhead(m_connections.get());
     const ReadAheadStop<DirectoryScan> stop{m_directories};
     m_listAheadFrom = 0;
-    m_directories.StartListingAhead(
-        [this](const std::string& directory) { return WithinLevels(directory); });
     for (std::size_t i = 0; i < program.DirectoryList.Count() && !m_context.Stopped(); ++i) {
         ListAhead(i);
         state.CurDir = program.DirectoryList[i];
@@ -179,7 +177,6 @@ void HostHandler::ScanDirectories() {
             ReportProgress(kListingPhase);
         }
     }
-    m_directories.StopListingAhead();
 }
 
 void HostHandler::ListAhead(std::size_t position) {

@@ -2,7 +2,18 @@
 
 #include <utility>
 
+#include "HostConnections.h"
+#include "RunContext.h"
+
 namespace zentrel::scan {
+
+namespace {
+
+/// Pages or listings held or in flight per worker: enough to keep every worker busy while the
+/// run's thread handles the one it took.
+constexpr std::size_t kWindowPerWorker = 4;
+
+}  // namespace
 
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader)
@@ -11,6 +22,20 @@ PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
     for (std::size_t i = 0; i < workers; ++i) {
         m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
     }
+}
+
+std::unique_ptr<PageReadAhead> PageReadAhead::ForRun(const RunContext& context,
+                                                     HostConnections* host,
+                                                     const FetcherFactory& local,
+                                                     const refs::PageReader* reader) {
+    if (!context.program.state.LocalMode) {
+        if (host == nullptr || host->Count() < 2) return nullptr;
+        return std::make_unique<PageReadAhead>(host->Count(), host->Count() * kWindowPerWorker,
+                                               host->Fetchers(), reader);
+    }
+    const std::size_t jobs = context.Jobs();
+    if (jobs < 2) return nullptr;
+    return std::make_unique<PageReadAhead>(jobs, jobs * kWindowPerWorker, local, reader);
 }
 
 PageReadAhead::~PageReadAhead() {

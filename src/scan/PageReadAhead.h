@@ -12,14 +12,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/FolderListing.h"
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
 
 namespace zentrel::scan {
 
-/// What a worker brought for one page: its bytes and, for an HTML page, the references that
-/// the page reader found in them; or the failure that the run's thread handles as if it had
-/// fetched the page itself. Held in one place, as the events point into the bytes.
+class HostConnections;
+struct RunContext;
+
+/// What a worker brought for one page or folder: a page's bytes and, for an HTML page, the
+/// references that the page reader found in them, or a folder's listing; or the failure that
+/// the run's thread handles as if it had fetched it itself. Held in one place, as the events
+/// point into the bytes.
 struct FetchedPage {
     std::string bytes;
     refs::PageEvents events;
@@ -30,22 +35,23 @@ struct FetchedPage {
     bool connectionLost = false;
     /// From a host listing (bytes hold its lines): the names of its links that lead to folders.
     std::vector<std::string> folderLinks;
+    /// From a local folder: its listing.
+    platform::LocalListing listing;
 };
 
-/// Fetches pages for one worker of the read-ahead; each worker owns one and uses it alone (a
-/// local reader, or an FTP connection of its own).
+/// Fetches pages or folders for one worker of the read-ahead; each worker owns one and uses it
+/// alone (a local reader or folder lister, or an FTP connection of its own).
 class PageFetcher {
 public:
     virtual ~PageFetcher() = default;
-    /// The bytes of the file that the crawl knows as name; throws when it cannot be had.
-    virtual std::string Fetch(const std::string& name) = 0;
-    /// Fills page with the file known as name; throws when it cannot be had.
-    virtual void FetchPage(const std::string& name, FetchedPage& page) { page.bytes = Fetch(name); }
+    /// Fills page with the file or folder known as name; throws when it cannot be had.
+    virtual void FetchPage(const std::string& name, FetchedPage& page) = 0;
 };
 
-/// Fetches pages that the crawl will reach, on worker threads, ahead of the crawl position.
-/// Only the run's thread calls it: it schedules pages in crawl order and takes them back in
-/// the same order, so whatever it decides still happens in the order of a serial run.
+/// Fetches pages that the crawl will reach, or folders that the directory scan will list, on
+/// worker threads, ahead of the run. Only the run's thread calls it: it schedules them in the
+/// run's order, as long as there is room, and takes them back in the same order, so whatever
+/// it decides still happens in the order of a serial run.
 class PageReadAhead {
 public:
     using FetcherFactory = std::function<std::unique_ptr<PageFetcher>()>;
@@ -58,6 +64,13 @@ public:
     ~PageReadAhead();
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
+
+    /// The read-ahead of a run, or nothing when the run fetches alone: in local mode on JOBS
+    /// workers with fetchers from local, in remote mode on the connections of host (when there
+    /// are several).
+    static std::unique_ptr<PageReadAhead> ForRun(const RunContext& context, HostConnections* host,
+                                                 const FetcherFactory& local,
+                                                 const refs::PageReader* reader = nullptr);
 
     /// True while another page may be scheduled.
     bool HasRoom() const { return m_order.size() < m_window; }

@@ -171,6 +171,29 @@ TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
     EXPECT_EQ(h.sound.played, (Strings{"fastchug.WAV", "carcrsh.WAV", "moo.WAV"}));
 }
 
+TEST_F(LocalEdgeTest, FolderFailingAheadOfTheScanFailsWhereASerialRunWould) {
+    Page("index.html", "x");
+    for (int i = 10; i < 30; ++i) Page("f" + std::to_string(i) + "/a.gif", "");
+    // Gone before the read-ahead comes to it: its window holds four folders per job.
+    h.view.onMessage = [&](const std::string& text) {
+        if (text == "Getting Directory For " + Site() + "f10/") {
+            std::filesystem::remove_all(site.Path() / "site" / "f27");
+        }
+    };
+    const auto run = [&](std::int16_t jobs) {
+        Page("f27/a.gif", "");
+        h.program.options.JOBS = jobs;
+        h.view.messages.clear();
+        EXPECT_EQ(Run(), RunOutcome::Aborted) << jobs;
+        return std::vector<Strings>{h.program.DirectoryList.Items(), h.program.FileList.Items(),
+                                    h.view.messages};
+    };
+    const std::vector<Strings> serial = run(1);
+    EXPECT_TRUE(Posted("Error No such file or directory (" + Site() + "f27/)"));
+    EXPECT_FALSE(Posted("Getting Directory For " + Site() + "f28/"));
+    for (const std::int16_t jobs : {2, 4}) EXPECT_EQ(run(jobs), serial) << jobs;
+}
+
 TEST_F(LocalEdgeTest, PageRemovedBeforeItIsReadStopsTheRun) {
     Page("index.html", "<a href=\"a.html\"><a href=\"b.html\">");
     Page("a.html", "");

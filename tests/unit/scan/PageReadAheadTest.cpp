@@ -13,11 +13,10 @@ namespace {
 class NameFetcher : public PageFetcher {
 public:
     explicit NameFetcher(std::atomic<int>& fetches) : m_fetches(fetches) {}
-    std::string Fetch(const std::string& name) override {
+    void FetchPage(const std::string& name, FetchedPage& page) override {
         ++m_fetches;
         if (name.starts_with("bad")) throw std::runtime_error("cannot read " + name);
-        if (name.ends_with(".html")) return "<a href=\"" + name + "\">";
-        return "bytes of " + name;
+        page.bytes = name.ends_with(".html") ? "<a href=\"" + name + "\">" : "bytes of " + name;
     }
 
 private:
@@ -67,6 +66,27 @@ TEST(PageReadAheadTest, ManyPagesOnManyWorkersInOrder) {
         EXPECT_EQ(page->bytes, "bytes of p" + std::to_string(taken));
     }
     EXPECT_EQ(fetches.load(), 500);
+}
+
+TEST(PageReadAheadTest, FetchTakesAScheduledPageOrFetchesItNowLeavingTheOthers) {
+    std::atomic<int> fetches{0};
+    PageReadAhead ahead(1, 4, [&] { return std::make_unique<NameFetcher>(fetches); });
+    ahead.Schedule("a", "A", false);
+    ahead.Schedule("b", "B", false);
+    ahead.Schedule("c", "C", false);
+    const auto b = ahead.Fetch("b", "other");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->bytes, "bytes of B") << "scheduled: taken, not fetched again";
+    const auto z = ahead.Fetch("z", "Z");
+    ASSERT_TRUE(z);
+    EXPECT_EQ(z->bytes, "bytes of Z");
+    const auto c = ahead.Take("c");
+    ASSERT_TRUE(c) << "a page fetched out of the order keeps the ones scheduled";
+    EXPECT_EQ(c->bytes, "bytes of C");
+    EXPECT_LE(fetches.load(), 4);
+    const auto failed = ahead.Fetch("y", "bad-Y");
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->failure) << "left to the caller, which fails where a serial run would";
 }
 
 TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
