@@ -2,10 +2,10 @@
 
 namespace zentrel::common {
 
-void Program::AppendReference(const std::string& entry, const std::string& from) {
-    ReferenceList.Append(entry);
-    ReferenceListFrom.Append(from);
-    referencePairs.Add(ReferenceList.Count() - 1);
+void Program::AppendReference(std::string_view entry, std::string_view from, std::uint32_t hash) {
+    ReferenceList.Append(std::string(entry));
+    ReferenceListFrom.Append(std::string(from));
+    referencePairs.Add(ReferenceList.Count() - 1, hash);
 }
 
 void Program::ClearReferences() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -76,7 +77,13 @@ struct Program {
     std::filesystem::path ProgramFile(const std::string& name) const { return dataFolder / name; }
 
     /// Appends to ReferenceList and ReferenceListFrom and keeps the pair index.
-    void AppendReference(const std::string& entry, const std::string& from);
+    void AppendReference(const std::string& entry, const std::string& from) {
+        AppendReference(entry, from,
+                        ReferencePairIndex::Hash(ReferencePairIndex::SideHash(entry),
+                                                 ReferencePairIndex::SideHash(from)));
+    }
+    /// The same, the pair's hash in the index being known.
+    void AppendReference(std::string_view entry, std::string_view from, std::uint32_t hash);
     /// The number of entries ReferenceList holds once the crawl's removals are closed up.
     std::size_t ReferenceCount() const { return ReferenceList.Count() - referenceGap; }
     /// Empties both reference lists and the pair index.

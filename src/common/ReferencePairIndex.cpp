@@ -10,16 +10,16 @@ namespace {
 constexpr std::size_t kMinimumSlots = 16;
 }
 
-std::uint32_t ReferencePairIndex::Hash(std::string_view entry, std::string_view from) {
-    const PathKeyRules rules;
-    const std::size_t first = rules(entry);
-    const std::size_t pair = first ^ (rules(from) + 0x9E3779B97F4A7C15ULL + (first << 6));
+std::size_t ReferencePairIndex::SideHash(std::string_view text) { return PathKeyRules{}(text); }
+
+std::uint32_t ReferencePairIndex::Hash(std::size_t entryHash, std::size_t fromHash) {
+    const std::size_t pair = entryHash ^ (fromHash + 0x9E3779B97F4A7C15ULL + (entryHash << 6));
     return static_cast<std::uint32_t>(pair >> 32);
 }
 
-bool ReferencePairIndex::Contains(std::string_view entry, std::string_view from) const {
+bool ReferencePairIndex::Contains(std::string_view entry, std::string_view from,
+                                  std::uint32_t hash) const {
     if (m_count == 0) return false;
-    const std::uint32_t hash = Hash(entry, from);
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
@@ -32,9 +32,9 @@ bool ReferencePairIndex::Contains(std::string_view entry, std::string_view from)
     }
 }
 
-void ReferencePairIndex::Add(std::size_t position) {
+void ReferencePairIndex::Add(std::size_t position, std::uint32_t hash) {
     if (m_hashes.size() <= position) m_hashes.resize(position + 1);
-    m_hashes[position] = Hash(m_entries[position], m_froms[position]);
+    m_hashes[position] = hash;
     if ((m_count + 1) * 2 > m_slots.size()) Grow();
     Insert({static_cast<std::uint32_t>(position + 1), m_hashes[position]});
     ++m_count;

@@ -18,10 +18,23 @@ public:
     ReferencePairIndex(const StringList& entries, const StringList& froms)
         : m_entries(entries), m_froms(froms) {}
 
+    /// The hash of one side of a pair, so a side met again need not be hashed again.
+    static std::size_t SideHash(std::string_view text);
+    /// The hash of a pair from the hashes of its sides.
+    static std::uint32_t Hash(std::size_t entryHash, std::size_t fromHash);
+
     /// True when some indexed position holds exactly this pair.
-    bool Contains(std::string_view entry, std::string_view from) const;
+    bool Contains(std::string_view entry, std::string_view from) const {
+        return Contains(entry, from, Hash(SideHash(entry), SideHash(from)));
+    }
+    /// The same, the pair's hash being known.
+    bool Contains(std::string_view entry, std::string_view from, std::uint32_t hash) const;
     /// Indexes the pair just appended at position.
-    void Add(std::size_t position);
+    void Add(std::size_t position) {
+        Add(position, Hash(SideHash(m_entries[position]), SideHash(m_froms[position])));
+    }
+    /// The same, the pair's hash being known.
+    void Add(std::size_t position, std::uint32_t hash);
     /// Forgets the pair at position (it is being dropped from the lists).
     void Remove(std::size_t position);
     /// The pair at from has moved to to, a position forgotten before.
@@ -36,7 +49,6 @@ private:
         std::uint32_t position = 0;
         std::uint32_t hash = 0;
     };
-    static std::uint32_t Hash(std::string_view entry, std::string_view from);
     /// The slot that holds position, found from its hash.
     std::size_t SlotOf(std::size_t position) const;
     void Insert(Slot slot);

@@ -47,6 +47,8 @@ void ReferenceExtractor::DirectoryScanDone() {
     m_files.Build(m_program.FileList, ignoreCase);
     m_filesExact.Build(m_program.FileList, false);
     m_directories.Build(m_program.DirectoryList, ignoreCase);
+    // The outcomes depend on the lists just indexed.
+    m_memo.Clear();
 }
 
 const std::string& ReferenceExtractor::StartDirectory() const {
@@ -61,6 +63,7 @@ const std::string& ReferenceExtractor::StartDirectory() const {
         m_startDirectoryFor = startPath;
         m_startDirectoryLocal = local;
         m_startDirectoryKnown = true;
+        ++m_startDirectoryChanges;
     }
     return m_startDirectory;
 }
@@ -69,24 +72,29 @@ bool ReferenceExtractor::SameName(const std::string& a, const std::string& b) co
     return common::PathKeyRules{m_program.options.IGNORECASE == 1}(a, b);
 }
 
-std::string ReferenceExtractor::IndexPage(const std::string& entry) const {
-    std::string directory = entry.empty() || entry.back() == '/' ? entry : entry + '/';
-    const long listed = m_directories.Find(directory);
+void ReferenceExtractor::IndexPage(std::string& entry) const {
+    std::string& key = m_indexKey;
+    key.assign(entry);
+    if (!key.empty() && key.back() != '/') key += '/';
+    const std::string* directory = nullptr;
+    const long listed = m_directories.Find(key);
     if (listed >= 0) {
-        directory = m_program.DirectoryList.At(static_cast<std::size_t>(listed));
-    } else if (SameName(directory, StartDirectory())) {
-        directory = StartDirectory();
+        directory = &m_program.DirectoryList.At(static_cast<std::size_t>(listed));
+    } else if (SameName(key, StartDirectory())) {
+        directory = &StartDirectory();
     } else {
-        return entry;
+        return;
     }
     // The page named exactly comes first: index.html beside INDEX.HTML is the index.
     for (const char* name : kIndexPages) {
-        const std::string page = directory + name;
-        long found = m_filesExact.Find(page);
-        if (found < 0) found = m_files.Find(page);
-        if (found >= 0) return m_program.FileList.At(static_cast<std::size_t>(found));
+        key.assign(*directory).append(name);
+        long found = m_filesExact.Find(key);
+        if (found < 0) found = m_files.Find(key);
+        if (found >= 0) {
+            entry = m_program.FileList.At(static_cast<std::size_t>(found));
+            return;
+        }
     }
-    return entry;
 }
 
 }  // namespace zentrel::refs

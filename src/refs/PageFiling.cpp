@@ -64,10 +64,30 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events) {
 }
 
 void ReferenceExtractor::FileValue(std::string_view value) {
-    const std::string target = m_base.empty() ? std::string(value) : JoinBase(m_base, value);
-    m_parser.FileSpec(target);
-    const std::string file = m_parser.FileName();
-    MakeAddition(m_parser.FilePath(), file, target);
+    // Detail messages tell how each value was resolved: with them on, every value is.
+    const bool memo = !Detailed();
+    if (memo) {
+        StartDirectory();
+        if (m_memoStartChanges != m_startDirectoryChanges) {
+            m_memo.Clear();
+            m_memoStartChanges = m_startDirectoryChanges;
+        }
+        m_memo.SetContext(m_program.state.CurDir, m_base);
+        if (const std::optional<FilingOutcome> outcome = m_memo.Find(value)) {
+            FileOutcome(*outcome, "");
+            return;
+        }
+    }
+    std::string joined;
+    if (!m_base.empty()) joined = JoinBase(m_base, value);
+    const std::string_view target = m_base.empty() ? value : std::string_view(joined);
+    const std::size_t nameStart = NameStart(target);
+    Resolve(target.substr(0, nameStart), target.substr(nameStart), target, m_resolution);
+    Apply(m_resolution, target);
+    // A fragment to remember or a map to read is a side effect of its own, done each time.
+    if (memo && !m_resolution.notesFragment && !m_resolution.readsMap) {
+        m_memo.Add(value, m_resolution.outcome);
+    }
 }
 
 }  // namespace zentrel::refs

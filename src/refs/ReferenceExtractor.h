@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
 #include "refs/PathParser.h"
+#include "refs/ResolutionMemo.h"
 
 namespace zentrel::refs {
 
@@ -37,10 +39,10 @@ public:
     /// Scans the whole work file as a stylesheet (url(...) and @import targets).
     void ParseStyleSheet();
     /// Classifies and files one reference.
-    void MakeAddition(std::string targetDirectory, const std::string& targetFile,
-                      const std::string& target);
+    void MakeAddition(std::string_view targetDirectory, std::string_view targetFile,
+                      std::string_view target);
     /// Resolves a target that begins with "../" against CurDir.
-    bool ResolveUpperLevels(const std::string& target, std::string& resolved) const;
+    bool ResolveUpperLevels(std::string_view target, std::string& resolved) const;
     /// Sets RunState.BaseURL from HOST_NAME.
     void SetBaseURL();
     /// Fetches and reads an image-map file, filing the address of each region line.
@@ -52,6 +54,35 @@ public:
     const PageAnchors& Anchors() const { return m_anchors; }
 
 private:
+    /// What filing one reference comes to, decided before anything is filed.
+    struct Resolution {
+        FilingOutcome outcome;
+        /// The buffer behind outcome.text.
+        std::string text;
+        /// Shown before the ignored target when detail messages are on; empty for none.
+        const char* messagePrefix = "";
+        /// A reference to an anchor to remember (CHECK_FRAGMENTS): on the referring page
+        /// itself, or on the entry filed.
+        bool notesFragment = false;
+        bool samePage = false;
+        std::string fragment;
+        /// A map file to read once the reference is filed.
+        bool readsMap = false;
+        std::string mapDirectory;
+        std::string mapFile;
+
+        Resolution() = default;
+        // outcome.text points into text: a copy would point into the original.
+        Resolution(const Resolution&) = delete;
+        Resolution& operator=(const Resolution&) = delete;
+        Resolution(Resolution&&) = delete;
+        Resolution& operator=(Resolution&&) = delete;
+        ~Resolution() = default;
+        void Ignore(std::string_view target, const char* listName, const char* prefix);
+        /// text is the entry to file.
+        void Filed();
+    };
+
     /// One map file being read: where it is, how far its reading has got, and the CurDir and
     /// CurTarget to put back when it is done.
     struct MapReading {
@@ -74,22 +105,30 @@ private:
     void FileValue(std::string_view value);
     /// True when detail messages are written, so they are worth building.
     bool Detailed() const { return m_program.options.DEBUG == 1; }
+    /// Decides how one reference is filed, posting the detail messages of the decision.
+    void Resolve(std::string_view targetDirectory, std::string_view targetFile,
+                 std::string_view target, Resolution& resolution);
+    /// Files what resolution decided for target.
+    void Apply(const Resolution& resolution, std::string_view target);
+    /// Files an outcome: the ignored target or the reference.
+    void FileOutcome(const FilingOutcome& outcome, const char* messagePrefix);
     /// Files target in the ignored lists, after posting messagePrefix + target unless the
     /// prefix is empty.
-    void FileIgnored(const std::string& target, const char* listName, const char* messagePrefix);
-    /// Files entry in the reference lists unless this page has filed it before.
-    void FileReference(const std::string& entry);
+    void FileIgnored(std::string_view target, const char* listName, const char* messagePrefix);
+    /// Files entry in the reference lists unless this page has filed it before; entryHash is
+    /// its hash as a side of a reference pair.
+    void FileReference(std::string_view entry, std::size_t entryHash);
     /// Tests the size of the list just added to against the list maximum.
     void CheckListMaximum(std::size_t count, const char* listName);
-    /// The index page of the directory that entry names, or entry itself.
-    std::string IndexPage(const std::string& entry) const;
+    /// Replaces entry by the index page of the directory it names, if it names one that has.
+    void IndexPage(std::string& entry) const;
     /// The directory part of START_PATH as the run uses it.
     const std::string& StartDirectory() const;
     bool SameName(const std::string& a, const std::string& b) const;
     bool CheckFragments() const { return m_program.options.CHECK_FRAGMENTS == 1; }
     /// Remembers a reference to page that names the anchor fragment (CHECK_FRAGMENTS).
-    void NoteFragment(const std::string& page, const std::string& fragment,
-                      const std::string& target, bool samePage);
+    void NoteFragment(const std::string& page, const std::string& fragment, std::string_view target,
+                      bool samePage);
 
     common::Program& m_program;
     platform::RunServices& m_services;
@@ -97,6 +136,17 @@ private:
     common::PathIndex m_filesExact;
     common::PathIndex m_directories;
     PathParser m_parser;
+    /// The outcomes of values filed from pages, used again while nothing they depend on
+    /// changes; not used while detail messages are written.
+    ResolutionMemo m_memo;
+    Resolution m_resolution;
+    /// Buffers of the resolution, kept from one reference to the next.
+    std::string m_path;
+    mutable std::string m_indexKey;
+    /// The referring page whose hash m_fromHash is.
+    std::string m_hashedFrom;
+    std::size_t m_fromHash = 0;
+    bool m_fromHashed = false;
     std::optional<PageReader> m_reader;
     PageEvents m_events;
     /// The directory part of the base of the page being filed; empty without one.
@@ -109,6 +159,9 @@ private:
     mutable std::string m_startDirectoryFor;
     mutable bool m_startDirectoryLocal = false;
     mutable bool m_startDirectoryKnown = false;
+    /// Counts the changes of the start directory, which the memo's outcomes depend on.
+    mutable std::uint64_t m_startDirectoryChanges = 0;
+    std::uint64_t m_memoStartChanges = 0;
 };
 
 }  // namespace zentrel::refs

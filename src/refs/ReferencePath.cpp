@@ -1,5 +1,6 @@
 #include "ReferencePath.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -42,13 +43,15 @@ std::size_t SchemeLength(std::string_view text) {
 }
 
 bool CutFragmentAndQuery(std::string& path) {
-    const std::size_t cut = path.find_first_of("#?");
-    if (cut == std::string::npos) return false;
-    path.erase(cut);
+    // One pass: find_first_of would search the set again for every byte.
+    const auto cut =
+        std::find_if(path.begin(), path.end(), [](char c) { return c == '#' || c == '?'; });
+    if (cut == path.end()) return false;
+    path.erase(cut, path.end());
     return true;
 }
 
-std::string PercentDecode(const std::string& path) {
+std::string PercentDecode(std::string path) {
     if (path.find('%') == std::string::npos) return path;
     std::string decoded;
     decoded.reserve(path.size());
@@ -81,7 +84,7 @@ std::string JoinBase(const std::string& baseDirectory, std::string_view value) {
     return baseDirectory + std::string(value);
 }
 
-std::string RemoveDotSegments(const std::string& path, bool dropAboveTop) {
+std::string RemoveDotSegments(std::string path, bool dropAboveTop) {
     if (!HasDotSegment(path)) return path;
     const bool rooted = !path.empty() && path[0] == '/';
     // The root's empty segment of a rooted path can never be climbed past.

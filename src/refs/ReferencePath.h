@@ -12,10 +12,10 @@ std::size_t SchemeLength(std::string_view text);
 /// Cuts path at its first "#" or "?"; true when something was cut.
 bool CutFragmentAndQuery(std::string& path);
 /// Decodes %XX escapes; an invalid escape stays as written.
-std::string PercentDecode(const std::string& path);
+std::string PercentDecode(std::string path);
 /// Drops "./" groups and collapses "name/../" pairs. "../" groups that climb above the top
 /// stay, unless dropAboveTop is set or the path begins with "/" (the top is then the root).
-std::string RemoveDotSegments(const std::string& path, bool dropAboveTop);
+std::string RemoveDotSegments(std::string path, bool dropAboveTop);
 
 /// The directory that a base href makes relative references start from: the base up to its
 /// last "/" (a bare scheme://host gains one), fragment and query cut; empty when it has none.

@@ -11,27 +11,63 @@ constexpr const char* kPrefixListName = "Ignored References";
 constexpr const char* kIgnoredListName = "Ignored References List";
 constexpr const char* kReferenceListName = "Reference List";
 
-bool IsMapFile(const std::string& file) {
-    if (file.size() < 4) return false;
-    const std::string tail = file.substr(file.size() - 4);
-    return tail == ".MAP" || tail == ".map";
-}
+bool IsMapFile(std::string_view file) { return file.ends_with(".MAP") || file.ends_with(".map"); }
 
 }  // namespace
 
 ReferenceExtractor::ReferenceExtractor(common::Program& program, platform::RunServices& services)
     : m_program(program), m_services(services), m_anchors(program.options.IGNORECASE == 1) {}
 
-void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::string& targetFile,
-                                      const std::string& target) {
-    common::RunState& state = m_program.state;
-    if (Detailed()) {
-        m_services.MessageHandler(true, "Target Dir: " + targetDirectory + " File:" + targetFile +
-                                            " Target: " + target + " CurDir:" + state.CurDir);
+void ReferenceExtractor::Resolution::Ignore(std::string_view target, const char* listName,
+                                            const char* prefix) {
+    text.assign(target);
+    outcome = {false, text, 0, listName};
+    messagePrefix = prefix;
+}
+
+void ReferenceExtractor::Resolution::Filed() {
+    outcome = {true, text, common::ReferencePairIndex::SideHash(text), ""};
+}
+
+void ReferenceExtractor::MakeAddition(std::string_view targetDirectory, std::string_view targetFile,
+                                      std::string_view target) {
+    // Its own resolution: a map read while filing files its lines through here.
+    Resolution resolution;
+    Resolve(targetDirectory, targetFile, target, resolution);
+    Apply(resolution, target);
+}
+
+void ReferenceExtractor::Apply(const Resolution& resolution, std::string_view target) {
+    FileOutcome(resolution.outcome, resolution.messagePrefix);
+    if (resolution.notesFragment) {
+        NoteFragment(resolution.samePage ? m_program.state.CurTarget : resolution.text,
+                     resolution.fragment, target, resolution.samePage);
     }
+    if (resolution.readsMap) ProcessMapFile(resolution.mapDirectory, resolution.mapFile);
+}
+
+void ReferenceExtractor::FileOutcome(const FilingOutcome& outcome, const char* messagePrefix) {
+    if (outcome.reference) {
+        FileReference(outcome.text, outcome.textHash);
+    } else {
+        FileIgnored(outcome.text, outcome.listName, messagePrefix);
+    }
+}
+
+void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
+                                 std::string_view target, Resolution& resolution) {
+    const common::RunState& state = m_program.state;
+    if (Detailed()) {
+        m_services.MessageHandler(true, "Target Dir: " + std::string(targetDirectory) +
+                                            " File:" + std::string(targetFile) + " Target: " +
+                                            std::string(target) + " CurDir:" + state.CurDir);
+    }
+    resolution.notesFragment = false;
+    resolution.samePage = false;
+    resolution.readsMap = false;
 
     // External references: a configured prefix in the directory part, else any URI scheme.
-    std::string scheme;
+    std::string_view scheme;
     for (const auto& entry : m_program.lstMakeAddition.Items()) {
         if (common::UpperContains(targetDirectory, entry)) {
             scheme = entry;
@@ -40,92 +76,102 @@ void ReferenceExtractor::MakeAddition(std::string targetDirectory, const std::st
     }
     if (scheme.empty()) scheme = target.substr(0, SchemeLength(target));
     // A network-path reference (//host/x) names a host just as a scheme does.
-    const bool networkPath = scheme.empty() && common::StartsWith(targetDirectory, "//");
+    const bool networkPath = scheme.empty() && targetDirectory.starts_with("//");
     bool aliased = false;
     if (!scheme.empty() || networkPath) {
         const std::string& alias = m_program.profile.HOST_ALIAS;
-        const std::string prefix = common::UpperCase(scheme + "//" + alias + "/");
-        if (alias.empty() || !common::UpperStartsWith(targetDirectory, prefix)) {
-            FileIgnored(target, kPrefixListName, "");
+        if (alias.empty()) {
+            resolution.Ignore(target, kPrefixListName, "");
             return;
         }
-        targetDirectory.erase(0, prefix.size());
+        const std::string prefix = common::UpperCase(std::string(scheme) + "//" + alias + "/");
+        if (!common::UpperStartsWith(targetDirectory, prefix)) {
+            resolution.Ignore(target, kPrefixListName, "");
+            return;
+        }
+        targetDirectory.remove_prefix(prefix.size());
         if (Detailed()) {
-            m_services.MessageHandler(true,
-                                      "Alias Found. New target directory is " + targetDirectory);
+            m_services.MessageHandler(
+                true, "Alias Found. New target directory is " + std::string(targetDirectory));
         }
         aliased = true;
     }
 
-    if (m_program.profile.ROOT_LEVEL == 0 && common::StartsWith(targetDirectory, "/")) {
-        FileIgnored(target, kIgnoredListName, "Ignored because of leading /:");
+    if (m_program.profile.ROOT_LEVEL == 0 && targetDirectory.starts_with("/")) {
+        resolution.Ignore(target, kIgnoredListName, "Ignored because of leading /:");
         return;
     }
     constexpr const char* topicMessage = "Ignored because of leading #:";
-    if (common::StartsWith(targetFile, "#")) {
-        FileIgnored(target, kIgnoredListName, topicMessage);
+    if (targetFile.starts_with("#")) {
+        resolution.Ignore(target, kIgnoredListName, topicMessage);
         // A topic that the run keeps is judged against its own page.
-        if (common::StartsWith(target, "#") && m_program.profile.IGNORE_TOPICS != 1) {
-            NoteFragment(state.CurTarget, target.substr(1), target, true);
+        if (CheckFragments() && target.starts_with("#") && m_program.profile.IGNORE_TOPICS != 1) {
+            resolution.notesFragment = true;
+            resolution.samePage = true;
+            resolution.fragment.assign(target.substr(1));
         }
         return;
     }
 
     // Anchoring follows the directory part as given: map addresses come without one.
-    const bool anchored = aliased || common::StartsWith(targetDirectory, "/");
-    std::string path = targetDirectory + targetFile;
+    const bool anchored = aliased || targetDirectory.starts_with("/");
+    std::string& path = m_path;
+    path.assign(targetDirectory);
+    path.append(targetFile);
     const std::size_t hash = path.find('#');
-    const std::string fragment = hash == std::string::npos ? std::string() : path.substr(hash + 1);
+    if (CheckFragments() && hash != std::string::npos) {
+        resolution.notesFragment = true;
+        resolution.fragment.assign(path, hash + 1);
+    }
     // Cut down to nothing, the reference points into its own page; an alias root is the site.
     if (CutFragmentAndQuery(path) && path.empty() && !aliased) {
-        FileIgnored(target, kIgnoredListName, topicMessage);
+        resolution.notesFragment = false;
+        resolution.Ignore(target, kIgnoredListName, topicMessage);
         return;
     }
-    path = RemoveDotSegments(PercentDecode(path), aliased);
+    path = RemoveDotSegments(PercentDecode(std::move(path)), aliased);
 
-    m_parser.FileSpec(path);
-    const std::string directory = m_parser.FilePath();
-    const std::string file = m_parser.FileName();
-    if (common::StartsWith(directory, "../")) {
-        std::string resolved;
-        if (ResolveUpperLevels(path, resolved)) {
-            const std::string page = IndexPage(resolved);
-            FileReference(page);
-            if (hash != std::string::npos) NoteFragment(page, fragment, target, false);
-            // A map reached through "../" is read like any other.
-            if (IsMapFile(file)) {
-                ProcessMapFile(resolved.substr(0, resolved.size() - file.size()), file);
-            }
-        } else {
-            FileIgnored(target, kIgnoredListName, "Ignored because of leading ../:");
+    const std::size_t nameStart = NameStart(path);
+    const std::string_view directory = std::string_view(path).substr(0, nameStart);
+    const std::string_view file = std::string_view(path).substr(nameStart);
+    std::string& entry = resolution.text;
+    if (directory.starts_with("../")) {
+        if (!ResolveUpperLevels(path, entry)) {
+            resolution.notesFragment = false;
+            resolution.Ignore(target, kIgnoredListName, "Ignored because of leading ../:");
+            return;
         }
+    } else if (!targetDirectory.empty() && directory.starts_with(".")) {
+        // Map addresses come whole, without a directory part: they are filed under the map's
+        // directory as written, so a leading dot there hides nothing.
+        resolution.notesFragment = false;
+        resolution.Ignore(target, kIgnoredListName, "Ignored because of leading .:");
         return;
+    } else {
+        // Root-relative and alias references start at the start directory, others at CurDir;
+        // without a start directory nothing is re-anchored.
+        if (anchored && !StartDirectory().empty()) {
+            entry.assign(StartDirectory()).append(path, path.starts_with("/") ? 1 : 0);
+        } else if (aliased) {
+            entry.assign(path);
+        } else {
+            entry.assign(state.CurDir).append(path);
+        }
     }
-    // Map addresses come whole, without a directory part: they are filed under the map's
-    // directory as written, so a leading dot there hides nothing.
-    if (!targetDirectory.empty() && common::StartsWith(directory, ".")) {
-        FileIgnored(target, kIgnoredListName, "Ignored because of leading .:");
-        return;
+    // A map, reached through "../" or not, is read once the reference is filed.
+    if (IsMapFile(file)) {
+        resolution.readsMap = true;
+        resolution.mapDirectory.assign(entry, 0, entry.size() - file.size());
+        resolution.mapFile.assign(file);
     }
-
-    // Root-relative and alias references start at the start directory, others at CurDir;
-    // without a start directory nothing is re-anchored.
-    std::string entry = aliased ? path : state.CurDir + path;
-    if (anchored) {
-        const std::string start = StartDirectory();
-        if (!start.empty()) entry = start + path.substr(common::StartsWith(path, "/") ? 1 : 0);
-    }
-    const std::string page = IndexPage(entry);
-    FileReference(page);
-    if (hash != std::string::npos) NoteFragment(page, fragment, target, false);
-    if (IsMapFile(file)) ProcessMapFile(entry.substr(0, entry.size() - file.size()), file);
+    IndexPage(entry);
+    resolution.Filed();
 }
 
-bool ReferenceExtractor::ResolveUpperLevels(const std::string& target,
-                                            std::string& resolved) const {
+bool ReferenceExtractor::ResolveUpperLevels(std::string_view target, std::string& resolved) const {
     std::size_t levels = 0;
     while (target.compare(levels * 3, 3, "../") == 0) ++levels;
-    const std::string rest = target.substr(levels * 3);
+    const std::string_view rest = target.substr(levels * 3);
 
     const std::string& curDir = m_program.state.CurDir;
     std::size_t counted = 0;
@@ -137,7 +183,7 @@ bool ReferenceExtractor::ResolveUpperLevels(const std::string& target,
         }
     }
     if (counted == levels + 1 && position > 1) {
-        resolved = curDir.substr(0, position) + rest;
+        resolved.assign(curDir, 0, position).append(rest);
         return true;
     }
     if (curDir.size() <= 1 || m_program.profile.UPPER_LEVELS != 1) return false;
@@ -147,7 +193,7 @@ bool ReferenceExtractor::ResolveUpperLevels(const std::string& target,
     for (std::size_t i = 0; i < levels + 1 && end > 1; ++i) {
         end = NameStart(std::string_view(curDir).substr(0, end - 1));
     }
-    resolved = curDir.substr(0, end) + rest;
+    resolved.assign(curDir, 0, end).append(rest);
     return true;
 }
 
@@ -170,27 +216,35 @@ void ReferenceExtractor::SetBaseURL() {
     m_services.MessageHandler(true, "Base URL: " + state.BaseURL);
 }
 
-void ReferenceExtractor::FileIgnored(const std::string& target, const char* listName,
+void ReferenceExtractor::FileIgnored(std::string_view target, const char* listName,
                                      const char* messagePrefix) {
     if (*messagePrefix != '\0' && Detailed()) {
-        m_services.MessageHandler(true, messagePrefix + target);
+        m_services.MessageHandler(true, messagePrefix + std::string(target));
     }
-    m_program.IgnoredReferences.Append(target);
+    m_program.IgnoredReferences.Append(std::string(target));
     m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
     CheckListMaximum(m_program.IgnoredReferences.Count(), listName);
 }
 
-void ReferenceExtractor::FileReference(const std::string& entry) {
+void ReferenceExtractor::FileReference(std::string_view entry, std::size_t entryHash) {
     const std::string& from = m_program.state.CurTarget;
-    if (m_program.referencePairs.Contains(entry, from)) return;
-    m_program.AppendReference(entry, from);
+    // The referring page is the same for every reference of a page: hashed once.
+    if (!m_fromHashed || from != m_hashedFrom) {
+        m_hashedFrom = from;
+        m_fromHash = common::ReferencePairIndex::SideHash(from);
+        m_fromHashed = true;
+    }
+    const std::uint32_t hash = common::ReferencePairIndex::Hash(entryHash, m_fromHash);
+    if (m_program.referencePairs.Contains(entry, from, hash)) return;
+    m_program.AppendReference(entry, from, hash);
     CheckListMaximum(m_program.ReferenceCount(), kReferenceListName);
 }
 
 void ReferenceExtractor::NoteFragment(const std::string& page, const std::string& fragment,
-                                      const std::string& target, bool samePage) {
+                                      std::string_view target, bool samePage) {
     if (!CheckFragments()) return;
-    m_anchors.AddReference({page, fragment, target, m_program.state.CurTarget, samePage});
+    m_anchors.AddReference(
+        {page, fragment, std::string(target), m_program.state.CurTarget, samePage});
 }
 
 void ReferenceExtractor::CheckListMaximum(std::size_t count, const char* listName) {

@@ -15,7 +15,7 @@ void RemoveTopicReferences(RunContext& context) {
                 {.pollsStop = false, .showsProgress = true},
                 [&](const std::string& entry, const std::string&, std::size_t) {
                     if (entry.empty() || entry.front() != '#') return false;
-                    context.messages.MessageHandler(true, "Removed Topic Reference :" + entry);
+                    context.messages.Detail([&] { return "Removed Topic Reference :" + entry; });
                     return true;
                 });
 }

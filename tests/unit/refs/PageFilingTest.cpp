@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "RefsWorld.h"
 #include "common/RunError.h"
 
@@ -113,6 +115,66 @@ TEST(PageFiling, NoDetailMessagesWithoutDebug) {
     world.Scan("<a href=\"#top\"><img src=\"img/a.gif\">");
     EXPECT_TRUE(world.services.messages.empty());
     EXPECT_EQ(world.References(), Texts{"/www/sub/img/a.gif"});
+}
+
+Texts FragmentTexts(const RefsWorld& world) {
+    Texts texts;
+    for (const FragmentReference& r : world.extractor.Anchors().References()) {
+        texts.push_back(r.page + "|" + r.fragment + "|" + r.target + "|" + r.from +
+                        (r.samePage ? "|same" : ""));
+    }
+    return texts;
+}
+
+// A run files a value met again from the same directory and base as it did the first time
+// (without detail messages); with them, every value is resolved afresh. Both must agree.
+TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
+    const std::string values =
+        "<a href=\"a/#x\"><a href=\"a/\"><a href=\"a/?q\"><a href=\"b.html#x/y\">"
+        "<a href=\"b.html\"><a href=\"../up.html\"><a href=\"/root.html\"><a href=\"#top\">"
+        "<a href=\"mailto:me@example.com\"><a href=\"http://www.a.example/d/p.html\">"
+        "<a href=\"./c.html\"><a href=\"%61.html\"><a href=\"nav.map\"><a href=\"../../../x\">";
+    // Page, its text, and START_PATH before it is filed.
+    const std::vector<std::array<std::string, 3>> pages = {
+        {"/www/sub/page.html", values, "/www/index.html"},
+        {"/www/sub/other.html", values + values, "/www/index.html"},
+        {"/www/page2.html", values, "/www/index.html"},
+        {"/www/sub/based.html", "<base href=\"../other/\">" + values, "/www/index.html"},
+        {"/www/sub/page.html", values, "/www/sub/index.html"},
+    };
+    for (const std::int16_t checkFragments : {0, 1}) {
+        std::array<RefsWorld, 2> worlds;
+        for (std::size_t debug = 0; debug < worlds.size(); ++debug) {
+            RefsWorld& world = worlds[debug];
+            common::Program& program = world.program;
+            program.options.DEBUG = static_cast<std::int16_t>(debug);
+            program.options.CHECK_FRAGMENTS = checkFragments;
+            program.profile.ROOT_LEVEL = 1;
+            program.profile.HOST_ALIAS = "www.a.example";
+            for (const char* directory : {"/www/", "/www/sub/", "/www/sub/a/"}) {
+                program.DirectoryList.Append(directory);
+            }
+            for (const char* file :
+                 {"/www/index.html", "/www/sub/a/index.html", "/www/sub/b.html"}) {
+                program.FileList.Append(file);
+            }
+            world.extractor.DirectoryScanDone();
+            world.services.hostFiles["/www/sub/nav.map"] = Fixture("nav.map");
+            for (const auto& [page, text, start] : pages) {
+                program.profile.START_PATH = start;
+                world.ScanFrom(page);
+                world.Scan(text);
+            }
+        }
+        const common::Program& fresh = worlds[1].program;
+        const common::Program& remembered = worlds[0].program;
+        EXPECT_EQ(remembered.ReferenceList.Items(), fresh.ReferenceList.Items());
+        EXPECT_EQ(remembered.ReferenceListFrom.Items(), fresh.ReferenceListFrom.Items());
+        EXPECT_EQ(remembered.IgnoredReferences.Items(), fresh.IgnoredReferences.Items());
+        EXPECT_EQ(remembered.IgnoredReferencesFrom.Items(), fresh.IgnoredReferencesFrom.Items());
+        EXPECT_EQ(FragmentTexts(worlds[0]), FragmentTexts(worlds[1]));
+        EXPECT_EQ(worlds[0].services.retrievals, worlds[1].services.retrievals);
+    }
 }
 
 TEST(PageFiling, ScansAWholePageWithMixedLineEnds) {

@@ -1,0 +1,91 @@
+#include "ResolutionMemo.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/PathIndex.h"
+
+namespace zentrel::refs {
+
+namespace {
+constexpr std::size_t kMinimumSlots = 1024;
+constexpr std::size_t kBufferLimit = std::numeric_limits<std::uint32_t>::max();
+}  // namespace
+
+void ResolutionMemo::SetContext(std::string_view directory, std::string_view base) {
+    // Asked for every value: the same page keeps its context without a lookup.
+    if (!m_contexts.empty() && directory == m_directory && base == m_base) return;
+    m_directory.assign(directory);
+    m_base.assign(base);
+    std::string key = m_directory;
+    key += '\n';  // no directory holds a line end that would make two keys equal
+    key += m_base;
+    key += '\n';
+    const auto [at, added] =
+        m_contexts.emplace(std::move(key), static_cast<std::uint32_t>(m_contexts.size()));
+    m_context = at->second;
+}
+
+std::uint32_t ResolutionMemo::KeyHash(std::string_view value) const {
+    const std::size_t hash = common::PathKeyRules{}(value) ^ (m_context * 0x9E3779B97F4A7C15ULL);
+    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) const {
+    if (m_entries.empty()) return std::nullopt;
+    const std::uint32_t hash = KeyHash(value);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = m_slots[at];
+        if (slot.entry == 0) return std::nullopt;
+        if (slot.hash != hash) continue;
+        const Entry& entry = m_entries[slot.entry - 1];
+        if (entry.context == m_context && Text(entry.valueAt, entry.valueSize) == value) {
+            return FilingOutcome{entry.reference, Text(entry.textAt, entry.textSize),
+                                 entry.textHash, entry.listName};
+        }
+    }
+}
+
+void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
+    if (m_bytes.size() + value.size() + outcome.text.size() > kBufferLimit) return;
+    if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
+    Entry entry;
+    entry.valueAt = static_cast<std::uint32_t>(m_bytes.size());
+    entry.valueSize = static_cast<std::uint32_t>(value.size());
+    m_bytes += value;
+    // An ignored value is mostly kept as written: its text is then the value itself.
+    if (outcome.text == value) {
+        entry.textAt = entry.valueAt;
+    } else {
+        entry.textAt = static_cast<std::uint32_t>(m_bytes.size());
+        m_bytes += outcome.text;
+    }
+    entry.textSize = static_cast<std::uint32_t>(outcome.text.size());
+    entry.context = m_context;
+    entry.reference = outcome.reference;
+    entry.textHash = outcome.textHash;
+    entry.listName = outcome.listName;
+    m_entries.push_back(entry);
+    const std::uint32_t hash = KeyHash(value);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = hash & mask;
+    while (m_slots[at].entry != 0) at = (at + 1) & mask;
+    m_slots[at] = {static_cast<std::uint32_t>(m_entries.size()), hash};
+}
+
+void ResolutionMemo::Grow() {
+    std::vector<Slot> old(std::max(kMinimumSlots, m_slots.size() * 2));
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) continue;
+        std::size_t at = slot.hash & mask;
+        while (m_slots[at].entry != 0) at = (at + 1) & mask;
+        m_slots[at] = slot;
+    }
+}
+
+void ResolutionMemo::Clear() { *this = ResolutionMemo(); }
+
+}  // namespace zentrel::refs

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zentrel::refs {
+
+/// How one reference was filed: in the ignored lists or as a reference. A run files the same
+/// value from the same directory the same way, so the outcome can be kept and used again.
+struct FilingOutcome {
+    bool reference = false;
+    /// The target ignored, or the entry filed.
+    std::string_view text;
+    /// The hash of text as one side of a reference pair (references only).
+    std::size_t textHash = 0;
+    /// The list named when the ignored lists reach the maximum (ignored only).
+    const char* listName = "";
+};
+
+/// The outcomes a run has filed, by the page's directory, its base and the value as written.
+/// Each text is stored once, in one buffer; the table holds positions and hashes.
+class ResolutionMemo {
+public:
+    /// The directory and base that the next lookups and additions are for.
+    void SetContext(std::string_view directory, std::string_view base);
+    std::optional<FilingOutcome> Find(std::string_view value) const;
+    /// Keeps the outcome of value; nothing when the buffer would pass its limit.
+    void Add(std::string_view value, const FilingOutcome& outcome);
+    void Clear();
+
+private:
+    struct Entry {
+        std::uint32_t valueAt = 0;
+        std::uint32_t valueSize = 0;
+        std::uint32_t textAt = 0;
+        std::uint32_t textSize = 0;
+        std::uint32_t context = 0;
+        bool reference = false;
+        std::size_t textHash = 0;
+        const char* listName = "";
+    };
+    /// One slot of the open-addressed table: entry + 1 (0 free) and the key's hash.
+    struct Slot {
+        std::uint32_t entry = 0;
+        std::uint32_t hash = 0;
+    };
+    std::uint32_t KeyHash(std::string_view value) const;
+    std::string_view Text(std::uint32_t at, std::uint32_t size) const {
+        return std::string_view(m_bytes).substr(at, size);
+    }
+    void Grow();
+
+    std::unordered_map<std::string, std::uint32_t> m_contexts;
+    std::string m_directory;
+    std::string m_base;
+    std::uint32_t m_context = 0;
+    std::string m_bytes;
+    std::vector<Entry> m_entries;
+    std::vector<Slot> m_slots;
+};
+
+}  // namespace zentrel::refs
