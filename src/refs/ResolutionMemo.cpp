@@ -17,13 +17,14 @@ void ResolutionMemo::SetContext(std::string_view directory, std::string_view bas
     if (!m_contexts.empty() && directory == m_directory && base == m_base) return;
     m_directory.assign(directory);
     m_base.assign(base);
-    std::string key = m_directory;
-    key += '\n';  // no directory holds a line end that would make two keys equal
-    key += m_base;
-    key += '\n';
-    const auto [at, added] =
-        m_contexts.emplace(std::move(key), static_cast<std::uint32_t>(m_contexts.size()));
-    m_context = at->second;
+    // No directory holds a line end that would make two keys equal.
+    m_contextKey.assign(directory).append(1, '\n').append(base);
+    auto known = m_contexts.find(m_contextKey);
+    if (known == m_contexts.end()) {
+        known =
+            m_contexts.emplace(m_contextKey, static_cast<std::uint32_t>(m_contexts.size())).first;
+    }
+    m_context = known->second;
 }
 
 std::uint32_t ResolutionMemo::KeyHash(std::string_view value) const {
@@ -42,13 +43,19 @@ std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) const 
         const Entry& entry = m_entries[slot.entry - 1];
         if (entry.context == m_context && Text(entry.valueAt, entry.valueSize) == value) {
             return FilingOutcome{entry.reference, Text(entry.textAt, entry.textSize),
-                                 entry.textHash, entry.listName};
+                                 entry.textHash, m_listNames[entry.listName]};
         }
     }
 }
 
 void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     if (m_bytes.size() + value.size() + outcome.text.size() > kBufferLimit) return;
+    const auto name = static_cast<std::size_t>(
+        std::find(m_listNames.begin(), m_listNames.end(), outcome.listName) - m_listNames.begin());
+    if (name == m_listNames.size()) {
+        if (name > std::numeric_limits<std::uint8_t>::max()) return;
+        m_listNames.push_back(outcome.listName);
+    }
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     Entry entry;
     entry.valueAt = static_cast<std::uint32_t>(m_bytes.size());
@@ -65,7 +72,7 @@ void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     entry.context = m_context;
     entry.reference = outcome.reference;
     entry.textHash = outcome.textHash;
-    entry.listName = outcome.listName;
+    entry.listName = static_cast<std::uint8_t>(name);
     m_entries.push_back(entry);
     const std::uint32_t hash = KeyHash(value);
     const std::size_t mask = m_slots.size() - 1;

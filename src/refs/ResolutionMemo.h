@@ -41,8 +41,9 @@ private:
         std::uint32_t textSize = 0;
         std::uint32_t context = 0;
         bool reference = false;
+        /// Where in m_listNames its list name is.
+        std::uint8_t listName = 0;
         std::size_t textHash = 0;
-        const char* listName = "";
     };
     /// One slot of the open-addressed table: entry + 1 (0 free) and the key's hash.
     struct Slot {
@@ -58,7 +59,10 @@ private:
     std::unordered_map<std::string, std::uint32_t> m_contexts;
     std::string m_directory;
     std::string m_base;
+    std::string m_contextKey;
     std::uint32_t m_context = 0;
+    /// The few list names the outcomes name.
+    std::vector<const char*> m_listNames;
     std::string m_bytes;
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots;

@@ -10,8 +10,9 @@ namespace zentrel::scan {
 void AnalyseLists(RunContext& context) {
     common::Program& program = context.program;
     const common::SiteProfile& profile = program.profile;
-    CheckReferences(context);
-    CheckUnusedFiles(context);
+    const NamedFiles named = FindNamedFiles(context);
+    CheckReferences(context, named);
+    CheckUnusedFiles(context, named);
     if (profile.IGNORE_TOPICS == 1 && !context.Stopped()) RemoveTopicReferences(context);
     // CGI references are dropped even from a stopped run.
     if (profile.IGNORE_CGI == 1) RemoveCgiReferences(context);
@@ -32,14 +33,32 @@ void AnalyseAfterTrap(RunContext& context) {
     if (!context.Stopped()) FindDuplicateFiles(context);
 }
 
-void CheckReferences(RunContext& context) {
+NamedFiles FindNamedFiles(const RunContext& context) {
+    const common::Program& program = context.program;
+    NamedFiles named;
+    named.referenceListed.resize(program.ReferenceList.Count());
+    named.fileNamed.resize(program.FileList.Count());
+    for (std::size_t i = 0; i < program.ReferenceList.Count(); ++i) {
+        const long file = context.indexes.files.Find(program.ReferenceList[i]);
+        if (file < 0) continue;
+        named.referenceListed[i] = true;
+        named.fileNamed[static_cast<std::size_t>(file)] = true;
+    }
+    return named;
+}
+
+void CheckReferences(RunContext& context) { CheckReferences(context, FindNamedFiles(context)); }
+
+void CheckUnusedFiles(RunContext& context) { CheckUnusedFiles(context, FindNamedFiles(context)); }
+
+void CheckReferences(RunContext& context, const NamedFiles& named) {
     common::Program& program = context.program;
     context.view.InitializeThinking("Checking References");
     for (std::size_t i = 0; i < program.ReferenceList.Count() && !context.Stopped(); ++i) {
         context.view.UpdateThinking(static_cast<int>(i),
                                     static_cast<int>(program.ReferenceList.Count()));
         const std::string& reference = program.ReferenceList[i];
-        if (context.indexes.files.Contains(reference) || context.Stopped()) continue;
+        if (named.referenceListed[i] || context.Stopped()) continue;
         program.InvalidReferences.Append(reference);
         program.InvalidReferencesFrom.Append(program.ReferenceListFrom[i]);
         context.messages.MessageHandler(true, "Added Invalid Reference(2) " + reference);
@@ -49,15 +68,19 @@ void CheckReferences(RunContext& context) {
     }
 }
 
-void CheckUnusedFiles(RunContext& context) {
+void CheckUnusedFiles(RunContext& context, const NamedFiles& named) {
     common::Program& program = context.program;
     context.view.InitializeThinking("Checking Unused Files");
-    common::PathIndex references;
-    references.Build(program.ReferenceList, context.IgnoreCase());
     common::PathIndex unread;
     unread.Build(context.indexes.unreadPages, context.IgnoreCase());
-    const auto referenced = [&](const std::string& file) {
-        return references.Contains(file) || unread.Contains(file);
+    // Every listed file is in the files index, so a reference names a file exactly when it
+    // names the first listed file of that name; only a file not named so is looked up.
+    const auto referenced = [&](std::size_t i) {
+        if (named.fileNamed[i]) return true;
+        const std::string& file = program.FileList[i];
+        const long first = context.indexes.files.Find(file);
+        return (first >= 0 && named.fileNamed[static_cast<std::size_t>(first)]) ||
+               unread.Contains(file);
     };
     const std::size_t count = program.FileList.Count();
     // A file that links list under several names is used when any of its names is, and is
@@ -67,14 +90,14 @@ void CheckUnusedFiles(RunContext& context) {
     if (!standsFor.empty()) {
         usedUnderAnotherName.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
-            if (standsFor[i] != i && referenced(program.FileList[i])) {
+            if (standsFor[i] != i && referenced(i)) {
                 usedUnderAnotherName[standsFor[i]] = true;
             }
         }
     }
     for (std::size_t i = 0; i < count && !context.Stopped(); ++i) {
         context.view.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
-        if (referenced(program.FileList[i]) || context.Stopped()) continue;
+        if (referenced(i) || context.Stopped()) continue;
         if (!standsFor.empty() && (standsFor[i] != i || usedUnderAnotherName[i])) continue;
         program.UnusedList.Append(program.FileList[i]);
         context.messages.CheckListMaximum(program.UnusedList, "Unused File List");

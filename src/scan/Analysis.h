@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "RunContext.h"
 #include "common/StringList.h"
 #include "refs/PageAnchors.h"
@@ -14,9 +16,20 @@ void AnalyseAfterTrap(RunContext& context);
 /// After the crawl (CHECK_FRAGMENTS): a reference whose page was scanned but has no anchor of
 /// its fragment is invalid as written; a topic reference of that kind leaves the ignored lists.
 void CheckFragments(RunContext& context, const refs::PageAnchors& anchors);
+/// Which listed files the references name, looked up once for A and B.
+struct NamedFiles {
+    /// Index-parallel with ReferenceList: a listed file has the reference's name.
+    std::vector<bool> referenceListed;
+    /// Index-parallel with FileList: the first listed file of a name that a reference names.
+    std::vector<bool> fileNamed;
+};
+NamedFiles FindNamedFiles(const RunContext& context);
+
 /// A: every reference not in FileList becomes an invalid reference as well.
+void CheckReferences(RunContext& context, const NamedFiles& named);
 void CheckReferences(RunContext& context);
 /// B: every file that no reference names is unused.
+void CheckUnusedFiles(RunContext& context, const NamedFiles& named);
 void CheckUnusedFiles(RunContext& context);
 /// C: topic references leave the ignored lists (IGNORE_TOPICS).
 void RemoveTopicReferences(RunContext& context);

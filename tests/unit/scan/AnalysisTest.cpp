@@ -83,6 +83,21 @@ INSTANTIATE_TEST_SUITE_P(BothWays, IgnoreCaseTest,
                          ::testing::Values(CaseRun{1, {}, {}},
                                            CaseRun{0, {"/www/Index.html"}, {"/www/index.html"}}));
 
+// Case twins: a reference that names the later one of two files that differ only in case
+// names both, and a listed file that no reference names is unused however it is spelt.
+TEST_F(AnalysisTest, ReferenceToEitherCaseTwinUsesBoth) {
+    program.options.IGNORECASE = 1;
+    context.indexes.Reset(program, true);
+    for (const char* file : {"/www/A.html", "/www/a.html", "/www/B.html", "/www/b.html"}) {
+        AddFile(file, "000000010");
+    }
+    program.AppendReference("/www/a.html", "(base file)");
+    CheckReferences(context);
+    CheckUnusedFiles(context);
+    EXPECT_TRUE(program.InvalidReferences.Empty());
+    EXPECT_EQ(program.UnusedList.Items(), (Strings{"/www/B.html", "/www/b.html"}));
+}
+
 TEST_F(AnalysisTest, TopicReferencesGoWithADetailMessageEach) {
     Fill(program.IgnoredReferences, program.IgnoredReferencesFrom, {"#top", "#top", "mailto:x"},
          {"p", "q", "r"});
