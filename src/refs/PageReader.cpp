@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "AttributeAddresses.h"
@@ -14,6 +15,8 @@ namespace zentrel::refs {
 namespace {
 
 constexpr std::size_t kEnd = std::string_view::npos;
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+static_assert(std::endian::native == std::endian::little, "Find reads words in memory order");
 
 // The address attributes of HTML, SVG and the older browsers.
 constexpr const char* kAddressAttributes[] = {
@@ -24,6 +27,29 @@ constexpr const char* kAddressAttributes[] = {
 // Attributes of one tag remembered for the duplicate test; a browser keeps only the first
 // of two equal names.
 constexpr std::size_t kRemembered = 16;
+
+// Byte classes of the tag scanner, as bits of kClasses.
+constexpr std::uint8_t kBlank = 1;             // the blanks of HTML
+constexpr std::uint8_t kGap = 2;               // blanks and "/", between attributes
+constexpr std::uint8_t kNameEnd = 4;           // ends an element name: blanks, "/", ">"
+constexpr std::uint8_t kAttributeNameEnd = 8;  // ends an attribute name: those and "="
+constexpr std::uint8_t kValueEnd = 16;         // ends an unquoted value: blanks, ">"
+
+constexpr std::array<std::uint8_t, 256> kClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (const char c : {' ', '\t', '\n', '\f', '\r'}) {
+        classes[static_cast<unsigned char>(c)] =
+            kBlank | kGap | kNameEnd | kAttributeNameEnd | kValueEnd;
+    }
+    classes['/'] = kGap | kNameEnd | kAttributeNameEnd;
+    classes['>'] = kNameEnd | kAttributeNameEnd | kValueEnd;
+    classes['='] = kAttributeNameEnd;
+    return classes;
+}();
+
+bool Is(char c, std::uint8_t classes) {
+    return (kClasses[static_cast<unsigned char>(c)] & classes) != 0;
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -49,10 +75,12 @@ enum class Contents { Markup, StyleSheet, Text };
 Contents ContentsOf(std::string_view element) {
     if (SameName(element, "style")) return Contents::StyleSheet;
     // Program text, and text that markup cannot enter.
-    for (const char* name : {"script", "textarea", "title", "xmp", "plaintext"}) {
-        if (SameName(element, name)) return Contents::Text;
-    }
-    return Contents::Markup;
+    constexpr std::array<std::string_view, 5> kText = {"script", "textarea", "title", "xmp",
+                                                       "plaintext"};
+    return std::ranges::any_of(kText,
+                               [&](std::string_view name) { return SameName(element, name); })
+               ? Contents::Text
+               : Contents::Markup;
 }
 
 /// True when the attribute names a place in the page: every id, and the name of a and of the
@@ -88,37 +116,58 @@ PageReader::PageReader(const std::vector<std::string>& attributeNames, bool tagT
     : m_tagTexts(tagTexts), m_anchors(anchors) {
     for (const char* name : kAddressAttributes) AddName(name);
     for (const std::string& name : attributeNames) AddName(name);
+    for (const char* name : {"STYLE", "HTTP-EQUIV", "CONTENT"}) Note(m_attributeLengths, name);
+    if (m_anchors) {
+        for (const char* name : {"ID", "NAME"}) Note(m_attributeLengths, name);
+    }
 }
 
 void PageReader::AddName(const std::string& name) {
     // Names are compared upper-cased: one with lower-case letters can never match.
     if (name.empty() || common::UpperCase(name) != name) return;
     m_names.insert(name);
-    m_firstBytes[static_cast<unsigned char>(name[0])] = true;
-    m_firstBytes[static_cast<unsigned char>(Lower(name[0]))] = true;
+    Note(m_referenceLengths, name);
+    Note(m_attributeLengths, name);
+}
+
+namespace {
+
+/// The bit of a name's length; names of 31 bytes and more share the last.
+std::uint32_t LengthBit(std::size_t length) {
+    return std::uint32_t{1} << std::min<std::size_t>(length, 31);
+}
+
+}  // namespace
+
+void PageReader::Note(LengthTable& table, std::string_view name) {
+    table[static_cast<unsigned char>(name[0])] |= LengthBit(name.size());
+    table[static_cast<unsigned char>(Lower(name[0]))] |= LengthBit(name.size());
+}
+
+bool PageReader::MayHold(const LengthTable& table, std::string_view name) {
+    return !name.empty() && (table[static_cast<unsigned char>(name[0])] & LengthBit(name.size()));
 }
 
 bool PageReader::IsReferenceAttribute(std::string_view name) const {
-    return !name.empty() && m_firstBytes[static_cast<unsigned char>(name[0])] &&
-           m_names.contains(name);
+    return MayHold(m_referenceLengths, name) && m_names.contains(name);
 }
 
 /// One reading of one page.
 class PageReader::Pass {
 public:
     Pass(const PageReader& reader, std::string_view page, PageEvents& events)
-        : m_reader(reader), m_page(page), m_out(events) {}
+        : m_reader(reader), m_page(page), m_out(events), m_decodedCount(events.m_decoded.size()) {}
 
     void Run() {
         const char* const text = m_page.data();
         const std::size_t size = m_page.size();
         std::size_t i = 0;
         while (i < size) {
-            const void* open = std::memchr(text + i, '<', size - i);
-            if (open == nullptr) return;
-            i = static_cast<std::size_t>(static_cast<const char*>(open) - text) + 1;
+            const std::size_t open = Find('<', i);
+            if (open == kEnd) return;
+            i = open + 1;
             if (i == size) return;
-            const char c = m_page[i];
+            const char c = text[i];
             if (IsAsciiLetter(c)) {
                 i = StartTag(i);
             } else if (c == '/') {
@@ -137,6 +186,33 @@ private:
     std::size_t PassTo(std::string_view mark, std::size_t from) const {
         const std::size_t found = m_page.find(mark, from);
         return found == kEnd ? m_page.size() : found + mark.size();
+    }
+
+    /// The position of the first c at or after from, or kEnd. What is sought is mostly near
+    /// (the end of a value, the next tag): eight bytes a step find it before a call to memchr
+    /// would have set up; memchr takes a long stretch.
+    std::size_t Find(char c, std::size_t from) const {
+        const char* const text = m_page.data();
+        const std::size_t size = m_page.size();
+        const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+        std::size_t i = from;
+        for (const std::size_t near = std::min(size, from + 64); i + 8 <= near; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text + i, 8);
+            const std::uint64_t x = word ^ pattern;
+            // The lowest byte flagged is the first that equals c (bytes are in memory order).
+            const std::uint64_t equal = (x - kOnes) & ~x & (kOnes << 7);
+            if (equal != 0) return i + static_cast<std::size_t>(std::countr_zero(equal)) / 8;
+        }
+        if (i + 8 > size) {
+            for (; i < size; ++i) {
+                if (text[i] == c) return i;
+            }
+            return kEnd;
+        }
+        const void* found = std::memchr(text + i, c, size - i);
+        return found == nullptr ? kEnd
+                                : static_cast<std::size_t>(static_cast<const char*>(found) - text);
     }
 
     /// "<!" has been read: comments, conditional comments, CDATA and declarations.
@@ -206,9 +282,12 @@ private:
     std::size_t Tag(std::size_t i, bool start) {
         const std::size_t tagStart = i;
         const std::size_t mark = m_out.m_events.size();
-        const std::size_t decodedMark = m_out.m_decoded.size();
+        const std::size_t decodedMark = m_decodedCount;
+        const char* const text = m_page.data();
         const std::size_t size = m_page.size();
-        while (i < size && !IsHtmlBlank(m_page[i]) && m_page[i] != '/' && m_page[i] != '>') ++i;
+        // True while the byte at i is not the end of the page and not of class.
+        const auto within = [&](std::uint8_t ends) { return i < size && !Is(text[i], ends); };
+        while (within(kNameEnd)) ++i;
         m_element = m_page.substr(tagStart, i - tagStart);
         if (start && m_reader.m_tagTexts) Add(PageEventKind::TagText, {}, {});
         m_remembered = 0;
@@ -216,32 +295,29 @@ private:
         m_content = {};
         m_hasContent = false;
         for (;;) {
-            while (i < size && (IsHtmlBlank(m_page[i]) || m_page[i] == '/')) ++i;
+            while (i < size && Is(text[i], kGap)) ++i;
             if (i >= size) return Drop(mark, decodedMark);
-            if (m_page[i] == '>') break;
+            if (text[i] == '>') break;
             // A name runs to a blank, "/", ">" or "=" (but may begin with "=").
             const std::size_t nameStart = i++;
-            while (i < size && !IsHtmlBlank(m_page[i]) && m_page[i] != '/' && m_page[i] != '>' &&
-                   m_page[i] != '=') {
-                ++i;
-            }
-            const std::string_view name = m_page.substr(nameStart, i - nameStart);
-            while (i < size && IsHtmlBlank(m_page[i])) ++i;
+            while (within(kAttributeNameEnd)) ++i;
+            const std::string_view name(text + nameStart, i - nameStart);
+            while (i < size && Is(text[i], kBlank)) ++i;
             std::string_view value;
-            if (i < size && m_page[i] == '=') {
+            if (i < size && text[i] == '=') {
                 ++i;
-                while (i < size && IsHtmlBlank(m_page[i])) ++i;
+                while (i < size && Is(text[i], kBlank)) ++i;
                 if (i >= size) return Drop(mark, decodedMark);
-                const char quote = m_page[i];
+                const char quote = text[i];
                 if (quote == '"' || quote == '\'') {
-                    const std::size_t close = m_page.find(quote, i + 1);
+                    const std::size_t close = Find(quote, i + 1);
                     if (close == kEnd) return Drop(mark, decodedMark);
-                    value = m_page.substr(i + 1, close - i - 1);
+                    value = std::string_view(text + i + 1, close - i - 1);
                     i = close + 1;
                 } else {
                     const std::size_t valueStart = i;
-                    while (i < size && !IsHtmlBlank(m_page[i]) && m_page[i] != '>') ++i;
-                    value = m_page.substr(valueStart, i - valueStart);
+                    while (within(kValueEnd)) ++i;
+                    value = std::string_view(text + valueStart, i - valueStart);
                 }
             }
             if (start) Attribute(name, value);
@@ -265,11 +341,13 @@ private:
     std::size_t Drop(std::size_t mark, std::size_t decodedMark) {
         m_out.m_events.resize(mark);
         m_out.m_decoded.resize(decodedMark);
+        m_decodedCount = decodedMark;
         return kEnd;
     }
 
     /// Handles one attribute of a start tag.
     void Attribute(std::string_view name, std::string_view value) {
+        if (!MayHold(m_reader.m_attributeLengths, name)) return;
         const bool reference = m_reader.IsReferenceAttribute(name);
         const bool style = SameName(name, "style");
         const bool httpEquiv = SameName(name, "http-equiv") && SameName(m_element, "meta");
@@ -323,20 +401,27 @@ private:
         m_out.m_events.push_back({kind, {}, m_element, attribute, value});
     }
 
+    /// A text of its own for an event, kept as long as the events.
+    std::string& NewText() {
+        ++m_decodedCount;
+        return m_out.m_decoded.emplace_back();
+    }
+
     /// value with its character references decoded; a copy only when it holds a "&".
     std::string_view Decoded(std::string_view value) {
         if (value.find('&') == kEnd) return value;
-        std::string& decoded = m_out.m_decoded.emplace_back();
+        std::string& decoded = NewText();
         DecodeCharacterReferences(value, decoded);
         return decoded;
     }
 
     /// An address without the tabs and line breaks that browsers drop from addresses.
     std::string_view Cleaned(std::string_view address) {
-        if (address.find_first_of("\t\n\r") == kEnd) return address;
-        std::string& cleaned = m_out.m_decoded.emplace_back();
+        const auto dropped = [](char c) { return c == '\t' || c == '\n' || c == '\r'; };
+        if (std::ranges::none_of(address, dropped)) return address;
+        std::string& cleaned = NewText();
         for (const char c : address) {
-            if (c != '\t' && c != '\n' && c != '\r') cleaned += c;
+            if (!dropped(c)) cleaned += c;
         }
         return cleaned;
     }
@@ -344,6 +429,8 @@ private:
     const PageReader& m_reader;
     std::string_view m_page;
     PageEvents& m_out;
+    // The size of m_out.m_decoded, kept here as a deque counts its size slowly.
+    std::size_t m_decodedCount;
     // The tag being read.
     std::string_view m_element;
     std::array<std::string_view, kRemembered> m_names{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -39,12 +40,19 @@ public:
 private:
     class Pass;
 
+    /// Name lengths by first byte (either case), one bit a length: most attribute names are
+    /// passed over on one load, without hashing them.
+    using LengthTable = std::array<std::uint32_t, 256>;
+
     void AddName(const std::string& name);
+    static void Note(LengthTable& table, std::string_view name);
+    static bool MayHold(const LengthTable& table, std::string_view name);
 
     std::unordered_set<std::string, common::PathKeyRules, common::PathKeyRules> m_names{
         0, common::PathKeyRules{true}, common::PathKeyRules{true}};
-    // First bytes of the names, so most attributes are passed over without hashing.
-    std::array<bool, 256> m_firstBytes{};
+    LengthTable m_referenceLengths{};
+    /// The names that a start tag's reading looks at: references, style, meta's two, anchors.
+    LengthTable m_attributeLengths{};
     bool m_tagTexts = false;
     bool m_anchors = false;
 };

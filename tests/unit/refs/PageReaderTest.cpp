@@ -210,7 +210,10 @@ TEST(PageReader, AnchorsWhenAskedFor) {
 
 TEST(PageReader, ReferenceAttributesFromTheSettings) {
     common::Program program;
-    for (const char* keyword : {"SRC", "VALUE", "DATA-SRC", "href"}) {
+    // Names of 31 bytes and more share one length in the reader's first test.
+    const std::string longName(31, 'L');
+    for (const std::string& keyword :
+         std::vector<std::string>{"SRC", "VALUE", "DATA-SRC", "href", longName + "ONG", longName}) {
         program.lstCheckCommand.Append(keyword);
     }
     program.options.IGNORE_VALUE = 1;
@@ -218,12 +221,29 @@ TEST(PageReader, ReferenceAttributesFromTheSettings) {
     EXPECT_TRUE(ignoring.IsReferenceAttribute("data-src"));
     EXPECT_FALSE(ignoring.IsReferenceAttribute("value"));
     EXPECT_TRUE(ignoring.IsReferenceAttribute("HREF"));  // an address attribute of HTML
+    EXPECT_TRUE(ignoring.IsReferenceAttribute(std::string(31, 'l') + "ong"));
+    EXPECT_TRUE(ignoring.IsReferenceAttribute(longName));
+    EXPECT_FALSE(ignoring.IsReferenceAttribute(longName + "O"));
+    EXPECT_FALSE(ignoring.IsReferenceAttribute("DATA-SRCS"));
     EXPECT_FALSE(ignoring.TagTexts());
     program.options.IGNORE_VALUE = 0;
     program.options.DEBUG = 1;
     const PageReader taking(program);
     EXPECT_TRUE(taking.IsReferenceAttribute("Value"));
     EXPECT_TRUE(taking.TagTexts());
+}
+
+// The ends of values and the next "<" are sought a word at a time near, then by memchr.
+TEST(PageReader, FindsEndsAtEveryDistance) {
+    for (std::size_t length = 1; length < 150; ++length) {
+        const std::string value(length, 'v');
+        const std::string text(length, 't');
+        const std::string page = "<p>" + text + "<a title='" + text + "' href=\"" + value + "\">" +
+                                 text + "<img src=" + value + ">" + text;
+        EXPECT_EQ(Read(page), (Texts{"R href=" + value, "R src=" + value})) << length;
+        EXPECT_EQ(Read("<a href=\"" + value), Texts{}) << length;
+        EXPECT_EQ(Read(text + "<"), Texts{}) << length;
+    }
 }
 
 TEST(PageReader, EventsPointIntoThePageOrTheirOwnTexts) {
