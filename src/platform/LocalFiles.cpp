@@ -83,12 +83,18 @@ FileDescriptor OpenRegularFile(const fs::path& path, Links links) {
 }
 
 std::string ReadWholeFile(const fs::path& path, Links links) {
+    std::string bytes;
+    ReadWholeFile(path, bytes, links);
+    return bytes;
+}
+
+void ReadWholeFile(const fs::path& path, std::string& bytes, Links links) {
     const FileDescriptor in = OpenRegularFile(path, links);
     struct stat info {};
     RequireRegular(in, path, info);
     // Sized from the file up front, so a page is one read into one allocation.
     const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    std::string bytes(expected + 1, '\0');
+    if (bytes.size() < expected + 1) bytes.resize(expected + 1);
     std::size_t length = 0;
     for (;;) {
         if (length == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -99,7 +105,6 @@ std::string ReadWholeFile(const fs::path& path, Links links) {
         length += static_cast<std::size_t>(got);
     }
     bytes.resize(length);
-    return bytes;
 }
 
 FileDescriptor CreateRegularFile(const fs::path& path, mode_t mode) {

@@ -21,6 +21,11 @@ enum class Links { Follow, Refuse };
 FileDescriptor OpenRegularFile(const std::filesystem::path& path, Links links = Links::Follow);
 /// The whole content of a regular file as bytes (see OpenRegularFile); RunError on failure.
 std::string ReadWholeFile(const std::filesystem::path& path, Links links = Links::Follow);
+/// The same into bytes, reusing its room: only room beyond what it held before is cleared
+/// before the read, so a buffer kept from page to page is read into as it is. What bytes
+/// holds after a failure is unspecified.
+void ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
+                   Links links = Links::Follow);
 
 /// Creates or empties path as a regular file for writing, never through a symbolic link and
 /// never waiting on a FIFO. RunError on failure.

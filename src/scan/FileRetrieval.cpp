@@ -11,10 +11,14 @@ namespace zentrel::scan {
 
 namespace {
 
+/// The largest room of a page that is kept for the pages to come; a rare big page gives its
+/// room back.
+constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
+
 class LocalPageFetcher : public PageFetcher {
 public:
     void FetchPage(const std::string& name, FetchedPage& page) override {
-        page.bytes = platform::ReadWholeFile(platform::NativePath(name));
+        platform::ReadWholeFile(platform::NativePath(name), page.bytes);
     }
 };
 
@@ -79,9 +83,16 @@ std::string FileRetrieval::TakePage() {
     return bytes;
 }
 
-std::unique_ptr<FetchedPage> FileRetrieval::TakeReadPage() {
-    if (!m_page || !m_page->eventsRead) return nullptr;
-    return std::move(m_page);
+std::unique_ptr<FetchedPage> FileRetrieval::TakeFetchedPage() { return std::move(m_page); }
+
+void FileRetrieval::Recycle(std::unique_ptr<FetchedPage> page) {
+    if (page->bytes.capacity() > kKeptBytes) return;
+    if (m_readAhead) {
+        m_readAhead->Recycle(std::move(page));
+        return;
+    }
+    page->Reuse();
+    m_spare = std::move(page);
 }
 
 int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
@@ -89,8 +100,8 @@ int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& s
         std::unique_ptr<FetchedPage> ahead;
         if (m_readAhead) ahead = m_readAhead->Take(target);
         if (!ahead) {
-            ahead = std::make_unique<FetchedPage>();
-            ahead->bytes = platform::ReadWholeFile(platform::NativePath(source));
+            ahead = m_spare ? std::move(m_spare) : std::make_unique<FetchedPage>();
+            platform::ReadWholeFile(platform::NativePath(source), ahead->bytes);
         } else if (ahead->failure) {
             std::rethrow_exception(ahead->failure);
         }
@@ -121,6 +132,7 @@ void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnectio
 
 void FileRetrieval::StopReadAhead() {
     m_readAhead.reset();
+    m_spare.reset();
     m_host = nullptr;
 }
 

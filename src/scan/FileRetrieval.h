@@ -23,15 +23,17 @@ public:
     int RetrieveFile(bool isStartFile);
     /// The bytes of the file that RetrieveFile last answered 0 for; taken once.
     std::string TakePage();
-    /// That file with the references found in it, when a worker has read them; else nothing
-    /// (and the file stays for TakePage).
-    std::unique_ptr<FetchedPage> TakeReadPage();
+    /// That file when it is held in memory, with the references found in it when a worker
+    /// has read them; else nothing (a remote file in the work file stays for TakePage).
+    std::unique_ptr<FetchedPage> TakeFetchedPage();
+    /// Gives back a page taken and done with, so that a page to come is read into its room.
+    void Recycle(std::unique_ptr<FetchedPage> page);
 
     /// Reads pages ahead for the rest of the run, HTML pages with reader: in local mode on JOBS
     /// threads (one job reads nothing ahead), in remote mode on the host's connections (when
     /// there are several; from then on every remote page comes through them).
     void StartReadAhead(const refs::PageReader& reader, HostConnections* host);
-    /// Stops reading ahead and drops what was read.
+    /// Stops reading ahead and drops what was read, and the room kept for pages.
     void StopReadAhead();
     /// True while target may be scheduled: reading ahead and room for another page.
     bool ReadAheadHasRoom() const { return m_readAhead && m_readAhead->HasRoom(); }
@@ -57,6 +59,8 @@ private:
     /// The file that RetrieveFile last answered 0 for, until it is taken.
     std::unique_ptr<FetchedPage> m_page;
     std::unique_ptr<PageReadAhead> m_readAhead;
+    /// A page given back, to read the next local page into when nothing reads ahead.
+    std::unique_ptr<FetchedPage> m_spare;
 };
 
 }  // namespace zentrel::scan

@@ -39,6 +39,7 @@ public:
     Fetcher& operator=(const Fetcher&) = delete;
 
     void FetchPage(const std::string& name, FetchedPage& page) override {
+        page.bytes.clear();  // a listing gathers its items behind what bytes holds
         Recorder recorder(page.dialogue, &page.bytes);
         m_connection.SetEvents(&recorder);
         try {

@@ -307,11 +307,17 @@ bool HostHandler::IsStartPage(const std::string& reference) const {
 
 void HostHandler::ScanPage() {
     // Owned here while its references are filed: a map file fetched meanwhile is another page.
-    if (const std::unique_ptr<FetchedPage> page = m_retrieval.TakeReadPage()) {
+    std::unique_ptr<FetchedPage> page = m_retrieval.TakeFetchedPage();
+    if (!page) {
+        m_extractor.ParseFile();
+        return;
+    }
+    if (page->eventsRead) {
         m_extractor.FilePageEvents(page->events);
     } else {
-        m_extractor.ParseFile();
+        m_extractor.ScanPage(page->bytes);
     }
+    m_retrieval.Recycle(std::move(page));
 }
 
 RunOutcome HostHandler::End() {

@@ -15,6 +15,16 @@ constexpr std::size_t kWindowPerWorker = 4;
 
 }  // namespace
 
+void FetchedPage::Reuse() {
+    events.Clear();
+    eventsRead = false;
+    failure = nullptr;
+    dialogue.clear();
+    connectionLost = false;
+    folderLinks.clear();
+    listing = {};
+}
+
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader)
     : m_window(window), m_reader(reader) {
@@ -48,13 +58,16 @@ PageReadAhead::~PageReadAhead() {
 }
 
 void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html) {
-    auto job = std::make_shared<Job>();
-    job->key = key;
-    job->name = name;
-    job->html = html;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_byKey.emplace(key, job).second) return;
+        // Most pages that the crawl will reach are linked many times: each is one job.
+        auto [place, added] = m_byKey.try_emplace(key);
+        if (!added) return;
+        auto job = std::make_shared<Job>();
+        job->key = key;
+        job->name = name;
+        job->html = html;
+        place->second = job;
         m_order.push_back(job);
         m_waiting.push_back(std::move(job));
     }
@@ -92,10 +105,17 @@ std::unique_ptr<FetchedPage> PageReadAhead::Fetch(const std::string& key, const 
     return std::move(job->page);
 }
 
+void PageReadAhead::Recycle(std::unique_ptr<FetchedPage> page) {
+    page->Reuse();
+    const std::lock_guard lock(m_mutex);
+    if (m_spare.size() < m_window) m_spare.push_back(std::move(page));
+}
+
 void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
     std::unique_ptr<PageFetcher> fetcher;
     for (;;) {
         std::shared_ptr<Job> job;
+        std::unique_ptr<FetchedPage> page;
         {
             std::unique_lock lock(m_mutex);
             m_workAvailable.wait(lock, [&] { return m_closing || !m_waiting.empty(); });
@@ -103,8 +123,12 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
             job = std::move(m_waiting.front());
             m_waiting.pop_front();
             if (job->dropped) continue;
+            if (!m_spare.empty()) {
+                page = std::move(m_spare.back());
+                m_spare.pop_back();
+            }
         }
-        auto page = std::make_unique<FetchedPage>();
+        if (!page) page = std::make_unique<FetchedPage>();
         try {
             if (!fetcher) fetcher = makeFetcher();
             fetcher->FetchPage(job->name, *page);

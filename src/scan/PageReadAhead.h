@@ -37,6 +37,10 @@ struct FetchedPage {
     std::vector<std::string> folderLinks;
     /// From a local folder: its listing.
     platform::LocalListing listing;
+
+    /// Readies the page for the next fetch: every field empty but bytes, whose room (and
+    /// stale contents) a fetcher reuses.
+    void Reuse();
 };
 
 /// Fetches pages or folders for one worker of the read-ahead; each worker owns one and uses it
@@ -44,7 +48,8 @@ struct FetchedPage {
 class PageFetcher {
 public:
     virtual ~PageFetcher() = default;
-    /// Fills page with the file or folder known as name; throws when it cannot be had.
+    /// Fills page, as FetchedPage::Reuse left it, with the file or folder known as name;
+    /// throws when it cannot be had.
     virtual void FetchPage(const std::string& name, FetchedPage& page) = 0;
 };
 
@@ -83,6 +88,8 @@ public:
     /// The page key, fetched now under name ahead of every other when it was not scheduled
     /// (for callers that leave every fetch to the workers).
     std::unique_ptr<FetchedPage> Fetch(const std::string& key, const std::string& name);
+    /// Gives back a page taken and done with, so a worker fetches into its room.
+    void Recycle(std::unique_ptr<FetchedPage> page);
 
 private:
     struct Job {
@@ -105,6 +112,8 @@ private:
     std::deque<std::shared_ptr<Job>> m_order;
     std::deque<std::shared_ptr<Job>> m_waiting;
     std::unordered_map<std::string, std::shared_ptr<Job>> m_byKey;
+    /// Pages given back, at most a window's worth.
+    std::vector<std::unique_ptr<FetchedPage>> m_spare;
     bool m_closing = false;
     std::vector<std::thread> m_workers;
 };

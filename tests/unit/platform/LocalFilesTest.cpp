@@ -80,6 +80,24 @@ TEST_F(LocalFilesTest, ReadsRegularFilesWholeAndRefusesTheRestWithoutWaiting) {
               "No such file or directory (" + (folder.Path() / "none").string() + ")");
 }
 
+TEST_F(LocalFilesTest, ReadsIntoARoomThatHeldAnotherPage) {
+    const std::string big(70000, 'b');
+    const fs::path small = folder.Write("small.html", "tiny");
+    const fs::path large = folder.Write("large.html", big);
+    const fs::path empty = folder.Write("empty.html", "");
+    std::string bytes = "stale bytes of an earlier page";
+    ReadWholeFile(small, bytes);
+    EXPECT_EQ(bytes, "tiny");
+    ReadWholeFile(large, bytes);
+    EXPECT_EQ(bytes, big);
+    ReadWholeFile(small, bytes);
+    EXPECT_EQ(bytes, "tiny");
+    ReadWholeFile(empty, bytes);
+    EXPECT_EQ(bytes, "");
+    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path() / "none", bytes); }).Number(),
+              common::errors::kFileNotFound);
+}
+
 TEST_F(LocalFilesTest, CreatedFilesNeverFollowALinkNorWaitOnAFifo) {
     const fs::path target = folder.Write("precious.txt", "keep");
     const fs::path link = folder.Path() / "work.html";

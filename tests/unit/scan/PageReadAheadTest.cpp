@@ -106,5 +106,40 @@ TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
     EXPECT_FALSE(sheet->eventsRead) << "not an HTML page: the bytes only";
 }
 
+TEST(PageReadAheadTest, AGivenBackPageCarriesNothingIntoTheNext) {
+    std::atomic<int> fetches{0};
+    const refs::PageReader reader({"HREF"}, false);
+    // One worker, so the next pages are fetched into the one given back.
+    PageReadAhead ahead(
+        1, 2, [&] { return std::make_unique<NameFetcher>(fetches); }, &reader);
+    ahead.Schedule("first", "first.html", true);
+    auto first = ahead.Take("first");
+    ASSERT_TRUE(first && first->eventsRead);
+    first->dialogue.push_back("226 done");
+    first->folderLinks.push_back("sub");
+    ahead.Recycle(std::move(first));
+
+    ahead.Schedule("bad", "bad.html", true);
+    auto bad = ahead.Take("bad");
+    ASSERT_TRUE(bad && bad->failure);
+    EXPECT_FALSE(bad->eventsRead);
+    EXPECT_EQ(bad->events.Count(), 0u);
+    ahead.Recycle(std::move(bad));
+
+    ahead.Schedule("next", "n.html", true);
+    ahead.Schedule("sheet", "s.css", false);
+    const auto next = ahead.Take("next");
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->failure);
+    ASSERT_EQ(next->events.Count(), 1u);
+    EXPECT_EQ(next->events.Events()[0].value, "n.html");
+    EXPECT_TRUE(next->dialogue.empty());
+    EXPECT_TRUE(next->folderLinks.empty());
+    const auto sheet = ahead.Take("sheet");
+    ASSERT_TRUE(sheet);
+    EXPECT_FALSE(sheet->eventsRead);
+    EXPECT_EQ(sheet->events.Count(), 0u);
+}
+
 }  // namespace
 }  // namespace zentrel::scan::testing
