@@ -40,10 +40,28 @@ for file in usr/bin/zentrel usr/bin/zentrel-cli \
     usr/share/zentrel/Zentrel.chm usr/share/zentrel/help/index.html \
     usr/share/zentrel/fastchug.WAV usr/share/zentrel/klaxon.WAV \
     usr/share/applications/zentrel.desktop usr/share/icons/hicolor/48x48/apps/zentrel.png \
-    usr/share/man/man1/zentrel-cli.1 usr/share/bash-completion/completions/zentrel-cli \
+    usr/share/man/man1/zentrel.1.gz usr/share/man/man1/zentrel-cli.1.gz \
+    usr/share/bash-completion/completions/zentrel-cli \
     usr/share/doc/zentrel/copyright; do
     [ -s "$root/$file" ] || fail "the package does not install /$file"
 done
+
+# Man pages are installed gzipped; man reads them so, and each names its program's options.
+for page in zentrel zentrel-cli; do
+    gz=$root/usr/share/man/man1/$page.1.gz
+    [ ! -e "${gz%.gz}" ] || fail "/usr/share/man/man1/$page.1 is installed uncompressed"
+    gzip -t "$gz" || fail "$page.1.gz is not gzip"
+    text=$(MANWIDTH=200 man -l "$gz" 2>/dev/null | col -b)
+    grep -q "^NAME" <<<"$text" && grep -q "$page - " <<<"$text" || fail "man -l does not read $page.1.gz"
+    for option in $(QT_QPA_PLATFORM=offscreen "$root/usr/bin/$page" --help 2>/dev/null | grep -o -- '--[a-z-]*' | sort -u); do
+        grep -q -- "$option" <<<"$text" || fail "$page.1 does not name $option"
+    done
+done
+
+# Debian's policy checks. The maintainer's address is the builder's to set
+# (ZENTREL_PACKAGE_MAINTAINER), and no changelog is kept.
+lintian --fail-on error,warning --suppress-tags bogus-mail-host,no-changelog "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian"; }
 
 version=$("$build/src/cli/zentrel-cli" --version)
 [ "$("$root/usr/bin/zentrel-cli" --version)" = "$version" ] || fail "installed zentrel-cli --version"
