@@ -43,8 +43,8 @@ RunOutcome HostHandler::Run() {
     RunOutcome outcome = RunOutcome::Finished;
     try {
         ChooseMode();
-        if (!m_context.program.state.LocalMode) Connect();
-        CheckStartFile();
+        const bool reached = m_context.program.state.LocalMode || Connect();
+        CheckStartFile(reached);
         ScanDirectories();
         m_extractor.DirectoryScanDone();
         ScanStartPage();
@@ -116,38 +116,48 @@ void HostHandler::ChooseMode() {
     Message("Starting...");
 }
 
-void HostHandler::Connect() {
+bool HostHandler::Connect() {
     platform::FtpXCtl& ftp = m_context.ftp;
     ftp.SetTransferMaximum(m_context.program.options.TRANSFER_MAXIMUM);
-    platform::ConnectFtp(ftp, m_context.program);
+    try {
+        platform::ConnectFtp(ftp, m_context.program);
+    } catch (const std::exception&) {
+        // A login that Stop cut off ends the run as a stop, not as a failure.
+        if (!m_context.Stopped()) throw;
+    }
+    if (m_context.Stopped()) return true;
     if (ftp.FtpConnected() != 1) {
         Message("Unable to connect");
         m_context.SetStopped();
-        return;
+        return false;
     }
     const common::HostAddress address = common::ParseHostName(m_context.program.profile.HOST_NAME);
     if (address.protocol == common::Protocol::Ftp && ftp.FtpOffersTls()) {
         Message("The host offers TLS (AUTH TLS): with the host name ftpes://" + address.host +
                 " the password and the pages would not cross the network in clear");
     }
+    return true;
 }
 
-void HostHandler::CheckStartFile() {
+void HostHandler::CheckStartFile(bool hostReached) {
     common::Program& program = m_context.program;
     // The login directory may have completed START_PATH while connecting.
     const std::string startPath = program.profile.START_PATH;
     Message("Checking For " + startPath);
+    bool missing = !hostReached;
     if (!program.state.LocalMode) {
         Target(startPath);
-        if (m_retrieval.RetrieveFile(true) != 0) {
+        // With the stop flag set, the transfer was cut off by Stop or by a lost host, which has
+        // said so: the start file is not known to be missing.
+        if (m_retrieval.RetrieveFile(true) != 0 && !m_context.Stopped()) {
             Message("Unable to retrieve start file");
             m_context.SetStopped();
+            missing = true;
         }
     }
-    if (m_context.Stopped()) {
-        Message("Unable to locate Start File - Aborting");
-        return;
-    }
+    // A Stop that came first ends the run as a stop, with no word of a start file.
+    if (missing) Message("Unable to locate Start File - Aborting");
+    if (m_context.Stopped()) return;
     m_parser.FileSpec(startPath);
     program.state.CurDir = m_parser.FilePath();
     m_directories.GetDirectory();

@@ -29,8 +29,10 @@ public:
 private:
     void Prepare();
     void ChooseMode();
-    void Connect();
-    void CheckStartFile();
+    /// False when the host could not be reached; a Stop during the login is not that.
+    bool Connect();
+    /// hostReached: false after a failed connection, which leaves the start file missing.
+    void CheckStartFile(bool hostReached);
     void ScanDirectories();
     /// Lists the folders after position ahead that the scan will list, while there is room.
     void ListAhead(std::size_t position);

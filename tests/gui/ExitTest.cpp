@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 
 #include "GuiTestSupport.h"
@@ -95,6 +96,12 @@ void ExitTest::closingDuringARunStopsItFirst() {
     scan::RunOutcome outcome{};
     CloseAndReport(w, sound, "during a run", outcome);
     QCOMPARE(outcome, scan::RunOutcome::Aborted);
+    // A stop, however early: not a start file that could not be found.
+    const std::vector<std::string> messages = f.Messages();
+    QVERIFY(!messages.empty());
+    QCOMPARE(messages.back(), std::string("Zentrel Aborted"));
+    QVERIFY(std::find(messages.begin(), messages.end(), "Unable to locate Start File - Aborting") ==
+            messages.end());
 }
 
 QTEST_MAIN(ExitTest)

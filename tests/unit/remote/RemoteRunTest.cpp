@@ -137,6 +137,35 @@ TEST_F(RemoteRunTest, ThePasswordReachesNeitherTraceNorLogNorMessages) {
     EXPECT_EQ(trace.find(password), std::string::npos);
 }
 
+// A Stop before the start page is read ends the run as a stop: not as a missing start file,
+// a refused login or a failure.
+TEST_F(RemoteRunTest, AStopBeforeTheStartPageIsAStopOnly) {
+    auto server = StartServer();
+    enum class When { BeforeALocalRun, BeforeTheLogin, AsTheStartFileIsFetched };
+    for (const When when :
+         {When::BeforeALocalRun, When::BeforeTheLogin, When::AsTheStartFileIsFetched}) {
+        SCOPED_TRACE(static_cast<int>(when));
+        RemoteRun run(m_data.Path());
+        scan::ScanEngine& engine = *run.engine;
+        if (when == When::AsTheStartFileIsFetched) {
+            run.view.onMessage = [&engine](const std::string& text) {
+                if (text == "Retrieving /www/index.html") engine.Stop();
+            };
+        } else {
+            engine.Stop();
+        }
+        const RunOutcome outcome = when == When::BeforeALocalRun
+                                       ? run.Local(m_host.Path() / "www/index.html")
+                                       : run.Remote(*server, "/www/index.html");
+        EXPECT_EQ(outcome, RunOutcome::Aborted);
+        for (const char* word : {"Unable", "An Error Has Occurred", "Getting Directory"})
+            EXPECT_FALSE(run.PostedStartingWith(word)) << word;
+        EXPECT_TRUE(run.Posted("Stopping Zentrel...Please Wait"));
+        EXPECT_EQ(run.view.messages.back(), "Zentrel Aborted");
+        EXPECT_FALSE(run.program.state.AbortFlag.load());
+    }
+}
+
 // A failure of the host ends the run the way the engine's traps say, within the limits.
 struct FailureCase {
     const char* name;
