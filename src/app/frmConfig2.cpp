@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "CheckValue.h"
+#include "DialogEdits.h"
 #include "DisplayText.h"
 #include "HelpAccess.h"
 #include "settings/Configuration.h"
@@ -181,13 +182,20 @@ void frmConfig2::Load() {
 }
 
 void frmConfig2::Ok() {
-    *m_boxes.front().setting = ReadCheckValue(m_boxes.front().box, *m_boxes.front().setting);
-    m_program.options.FileMaskText = FromQt(m_fileMasks->text());
-    for (std::size_t i = 1; i < m_boxes.size(); ++i) {
-        *m_boxes[i].setting = ReadCheckValue(m_boxes[i].box, *m_boxes[i].setting);
+    const auto store = [this] {
+        *m_boxes.front().setting = ReadCheckValue(m_boxes.front().box, *m_boxes.front().setting);
+        m_program.options.FileMaskText = FromQt(m_fileMasks->text());
+        for (std::size_t i = 1; i < m_boxes.size(); ++i) {
+            *m_boxes[i].setting = ReadCheckValue(m_boxes[i].box, *m_boxes[i].setting);
+        }
+        m_program.options.LIST_MAXIMUM = m_listMaximum->value();
+        m_program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(m_ftpConnections->value());
+        settings::SplitFileMasks(m_program);
+    };
+    if (!StoreUnlessRefused(this, m_program, store,
+                            [this] { return settings::SettingsRefusal(m_program); })) {
+        return;
     }
-    m_program.options.LIST_MAXIMUM = m_listMaximum->value();
-    m_program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(m_ftpConnections->value());
     settings::SaveConfigurations(m_program, m_messages);
     accept();
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "DialogEdits.h"
 #include "DisplayText.h"
 #include "HelpAccess.h"
 #include "refs/IndexPages.h"
@@ -226,14 +227,18 @@ void frmProfile::ProfileToForm() {
     RememberFormValues();
 }
 
-bool frmProfile::FormToProfile() {
+bool frmProfile::FormToProfile(const QString& name) {
     QString problem;
     if (QWidget* invalid = m_form->InvalidControl(&problem)) {
         MessageBoxes::Inform(this, problem);
         invalid->setFocus();
         return false;
     }
-    m_form->Store(m_program);
+    if (!StoreUnlessRefused(
+            this, m_program, [this] { m_form->Store(m_program); },
+            [this, &name] { return settings::ProfileRefusal(m_program, FromQt(name)); })) {
+        return false;
+    }
     RememberFormValues();
     return true;
 }
@@ -272,7 +277,7 @@ void frmProfile::BrowseSiteFolder() {
 bool frmProfile::Save() {
     const QString name = NameText();
     if (name.isEmpty()) return false;
-    if (!FormToProfile()) return false;
+    if (!FormToProfile(name)) return false;
     if (!settings::SaveProfile(m_program, FromQt(name), m_notice)) return false;
     LoadProfileList();
     // The saved profile stays shown; completing its name could show and run another one.

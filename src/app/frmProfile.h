@@ -47,7 +47,9 @@ private:
     void EndEditing();
     void LoadProfileList();
     void ReadProfile(const QString& name);
-    bool FormToProfile();
+    /// Stores the controls into SiteProfile and remembers them, unless a value is invalid or
+    /// profile name could not store it; false then, with SiteProfile as it was.
+    bool FormToProfile(const QString& name);
     void ProfileToForm();
     void ClearProfileForm();
     void RememberFormValues();

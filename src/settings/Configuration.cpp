@@ -169,9 +169,8 @@ void ReadConfigurations(common::Program& program, platform::MessageSink& message
 void SaveConfigurations(common::Program& program, platform::MessageSink& messages) {
     SplitFileMasks(program);
     // Refused before anything is written: the file on disk keeps its last good content.
-    if (const std::string problem = UnstorableSetting(program); !problem.empty()) {
-        messages.MessageHandler(false, "Error: " + problem + ", which " + kSettingsFile +
-                                           " cannot store; the settings were not saved");
+    if (const std::string refusal = SettingsRefusal(program); !refusal.empty()) {
+        messages.MessageHandler(false, refusal);
         return;
     }
     std::string out;
@@ -195,6 +194,13 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
     } catch (const common::RunError& error) {
         PostError(messages, error);
     }
+}
+
+std::string SettingsRefusal(const common::Program& program) {
+    const std::string problem = UnstorableSetting(program);
+    if (problem.empty()) return {};
+    return "Error: " + problem + ", which " + kSettingsFile +
+           " cannot store; the settings were not saved";
 }
 
 void SplitFileMasks(common::Program& program) {

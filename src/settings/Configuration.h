@@ -18,9 +18,13 @@ void ReadConfigurations(common::Program& program, platform::MessageSink& message
 /// not fit, keeping what was read.
 bool ReadSettingsText(common::Program& program, std::string text);
 /// Writes Zentrel.ini (to a temporary file renamed over the old one); a failure posts
-/// "Error #" number " : " description. A list entry or text setting holding a comma or a line
-/// break is refused with an "Error: " message that names it, and nothing is written.
+/// "Error #" number " : " description. A value that SettingsRefusal refuses is posted instead,
+/// and nothing is written. Rebuilds lstFileMasks from FileMaskText first.
 void SaveConfigurations(common::Program& program, platform::MessageSink& messages);
+/// The "Error: " message that refuses saving the settings as they stand in memory (a list entry
+/// or text setting holding a comma or a line break, which it names), or "" when Zentrel.ini can
+/// store them all. lstFileMasks is read as it is.
+std::string SettingsRefusal(const common::Program& program);
 /// lstFileMasks from FileMaskText.
 void SplitFileMasks(common::Program& program);
 /// FileMaskText from lstFileMasks.

@@ -98,19 +98,11 @@ void ReadProfile(common::Program& program, const std::filesystem::path& path) {
 
 bool SaveProfile(const common::Program& program, const std::string& name,
                  platform::UserNotice& notice) {
-    if (name.empty() || !AcceptName(name, notice)) return false;
+    if (name.empty()) return false;
     // Refused before anything is written: the file on disk keeps its last good content.
-    for (const SettingField& field : ProfileFields()) {
-        const std::string* text = field.Text(program);
-        if (text == nullptr || field.IsPassword()) continue;
-        if (const std::string problem = UnstorableValue(field.key, *text); !problem.empty()) {
-            std::string message = "Error: " + problem;
-            message += ", which a profile file cannot store; the profile ";
-            message += name;
-            message += " was not saved";
-            notice.ShowMessage(message);
-            return false;
-        }
+    if (const std::string refusal = ProfileRefusal(program, name); !refusal.empty()) {
+        notice.ShowMessage(refusal);
+        return false;
     }
     std::string out;
     for (const SettingField& field : ProfileFields()) {
@@ -126,6 +118,24 @@ bool SaveProfile(const common::Program& program, const std::string& name,
         return false;
     }
     return true;
+}
+
+std::string ProfileRefusal(const common::Program& program, const std::string& name) {
+    if (const std::string problem = ProfileNameProblem(name); !problem.empty()) {
+        return "Error: " + problem;
+    }
+    for (const SettingField& field : ProfileFields()) {
+        const std::string* text = field.Text(program);
+        if (text == nullptr || field.IsPassword()) continue;
+        if (const std::string problem = UnstorableValue(field.key, *text); !problem.empty()) {
+            std::string message = "Error: " + problem;
+            message += ", which a profile file cannot store; the profile ";
+            message += name;
+            message += " was not saved";
+            return message;
+        }
+    }
+    return {};
 }
 
 bool DeleteProfile(const common::Program& program, const std::string& name,

@@ -24,10 +24,13 @@ void ReadProfile(common::Program& program, const std::filesystem::path& path);
 /// the first failure, keeping what was read.
 void ReadProfileText(common::Program& program, std::string text);
 /// Writes SiteProfile as profile name; on failure shows "Error: " description " (" path ")".
-/// Refuses names that would leave the data folder, and text values holding a comma or a line
-/// break (the message names the field); nothing is written then. True when written.
+/// What ProfileRefusal refuses is shown instead, and nothing is written. True when written.
 bool SaveProfile(const common::Program& program, const std::string& name,
                  platform::UserNotice& notice);
+/// The "Error: " message that refuses saving SiteProfile as profile name (a name that would
+/// leave the data folder; a text value holding a comma or a line break, which it names), or ""
+/// when the profile can be saved.
+std::string ProfileRefusal(const common::Program& program, const std::string& name);
 /// Deletes the profile file of name; on failure shows "Error: " description. True when deleted.
 bool DeleteProfile(const common::Program& program, const std::string& name,
                    platform::UserNotice& notice);

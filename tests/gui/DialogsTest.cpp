@@ -63,6 +63,7 @@ private slots:
     void deleteAsksAndReportsMissingFile();
     void valueWithACommaIsNotSaved();
     void optionsOkRewritesSettings();
+    void optionsRefusedSaveKeepsTheDialogAndItsEdits();
     void optionsCancelAndCloseChangeNothing_data();
     void optionsCancelAndCloseChangeNothing();
 
@@ -455,20 +456,26 @@ void DialogsTest::deleteAsksAndReportsMissingFile() {
 void DialogsTest::valueWithACommaIsNotSaved() {
     SaveProfileFile("site", "/srv/site/index.html", "secret-of-site");
     const std::string before = ProfileFile("site");
-    app::frmProfile dialog(m_fixture->program, *m_help);
-    QString refused, refusedNew;
+    common::Program& p = m_fixture->program;
+    app::frmProfile dialog(p, *m_help);
+    QString refused, refusedNew, question;
     WhenModal(
         "QDialog",
         [&](QWidget* d) {
             NameBox(d)->setText("site");
+            const std::string loaded = p.profile.START_PATH;
             Child<QLineEdit>(d, "StartPath")->setText("/www/a,b.html");
             AnswerMessageBox(QMessageBox::Ok, &refused);
             Click(d, "cmdSave");
+            // Not saved, so not what a run would check; the edit stays for the user to correct.
+            QCOMPARE(p.profile.START_PATH, loaded);
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/www/a,b.html"));
             NameBox(d)->setText("fresh");
             AnswerMessageBox(QMessageBox::Ok, &refusedNew);
             Click(d, "cmdSave");
             QCOMPARE(NameBox(d)->text(), QString("fresh"));
-            AnswerMessageBox(QMessageBox::No);
+            // The refused edits are still unsaved changes.
+            AnswerMessageBox(QMessageBox::No, &question);
             Click(d, "cmdCancel");
         },
         "frmProfile");
@@ -476,6 +483,7 @@ void DialogsTest::valueWithACommaIsNotSaved() {
     QCOMPARE(refused, QString("Error: START_PATH \"/www/a,b.html\" holds a comma, which a "
                               "profile file cannot store; the profile site was not saved"));
     QVERIFY2(refusedNew.endsWith("the profile fresh was not saved"), qPrintable(refusedNew));
+    QCOMPARE(question, QString("Save changes to fresh?"));
     QCOMPARE(ProfileFile("site"), before);
     QVERIFY(!std::filesystem::exists(settings::ProfilePath(m_fixture->program, "fresh")));
 }
@@ -515,6 +523,41 @@ void DialogsTest::optionsOkRewritesSettings() {
     QCOMPARE(p.options.FTP_CONNECTIONS, std::int16_t(8));
     // The masks are rebuilt at once for the "User Defined" filter.
     QVERIFY(p.lstFileMasks.Count() >= 2);
+}
+
+void DialogsTest::optionsRefusedSaveKeepsTheDialogAndItsEdits() {
+    common::Program& p = m_fixture->program;
+    KeptMessages messages;
+    const QString ini = QString::fromStdString(p.ProgramFile("Zentrel.ini").string());
+    const std::string before = ReadFile(ini);
+    app::frmConfig2 options(p, messages, *m_help);
+    QString refused;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            Child<QCheckBox>(d, "chkSound")->setChecked(true);
+            Child<QLineEdit>(d, "txtFileMasks")->setText(".class,.d\not");
+            AnswerMessageBox(QMessageBox::Ok, &refused);
+            Click(d, "cmdOk");
+            QVERIFY(d->isVisible());
+            QCOMPARE(Child<QLineEdit>(d, "txtFileMasks")->text(), QString(".class,.d\not"));
+            QVERIFY(Child<QCheckBox>(d, "chkSound")->isChecked());
+            // Nothing of the refused edit is in force.
+            QCOMPARE(p.options.SOUND, std::int16_t(0));
+            QVERIFY(p.options.FileMaskText.empty());
+            QVERIFY(p.lstFileMasks.Empty());
+            QCOMPARE(ReadFile(ini), before);
+            Child<QLineEdit>(d, "txtFileMasks")->setText(".class, .dot");
+            Click(d, "cmdOk");
+        },
+        "frmConfig2");
+    QCOMPARE(options.exec(), int(QDialog::Accepted));
+    QCOMPARE(refused, QString("Error: FILEMASKS entry \".D\nOT\" holds a line break, which "
+                              "Zentrel.ini cannot store; the settings were not saved"));
+    QCOMPARE(p.options.SOUND, std::int16_t(1));
+    QVERIFY(ReadFile(ini).find("#SOUND=1\r\n") != std::string::npos);
+    QCOMPARE(p.lstFileMasks.Count(), std::size_t(2));
+    QVERIFY(messages.lines.empty());
 }
 
 void DialogsTest::optionsCancelAndCloseChangeNothing_data() {
