@@ -3,13 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "CheckOptions.h"
 #include "ConsoleView.h"
@@ -20,6 +18,7 @@
 #include "common/RunError.h"
 #include "platform/CurlFtp.h"
 #include "platform/CurlHttp.h"
+#include "platform/FileWriter.h"
 #include "platform/SoundPlayer.h"
 #include "results/CsvExport.h"
 #include "results/DisplayList.h"
@@ -116,33 +115,22 @@ void WriteResults(std::ostream& out, const common::Program& program, Format form
     }
 }
 
-void RequireWritten(const std::ofstream& file, const fs::path& path) {
-    if (!file) {
-        throw common::RunError(common::errors::kFileIo,
-                               path.string() + ": " + std::strerror(errno));
-    }
-}
-
 /// --report FILE, or for csv a folder with one file per list.
 void WriteReportFile(const fs::path& path, const common::Program& program, Format format,
                      scan::RunOutcome outcome, const ConsoleView& view) {
     if (format != Format::Csv) {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        RequireWritten(file, path);
-        WriteResults(file, program, format, outcome, view);
-        file.close();
-        RequireWritten(file, path);
+        platform::FileWriter file(path, platform::Links::Follow);
+        WriteResults(file.Stream(), program, format, outcome, view);
+        file.Close();
         return;
     }
     std::error_code error;
     fs::create_directories(path, error);
     for (const results::ResultList& list : results::kResultLists) {
-        const fs::path file = path / (std::string(list.name) + ".csv");
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        RequireWritten(out, file);
-        results::WriteCsvList(out, program, list);
-        out.close();
-        RequireWritten(out, file);
+        platform::FileWriter file(path / (std::string(list.name) + ".csv"),
+                                  platform::Links::Follow);
+        results::WriteCsvList(file.Stream(), program, list);
+        file.Close();
     }
 }
 
@@ -189,10 +177,13 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     }
 
     ConsoleView view(program, {options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1});
+    std::optional<platform::FileWriter> trace;
     if (options.trace) {
-        // Found out before the run, not after an hour of it.
-        if (!std::ofstream(*options.trace, std::ios::binary | std::ios::app)) {
-            PrintError("cannot write the trace file " + *options.trace);
+        // Made before the run, so that an unwritable file is found out before an hour of it.
+        try {
+            trace.emplace(*options.trace, platform::Links::Follow);
+        } catch (const common::RunError& error) {
+            PrintError("cannot write the trace file: " + error.Description());
             return kExitFailed;
         }
         view.KeepTrace();
@@ -210,9 +201,14 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     view.Finish(OutcomeTitle(outcome));
 
     int status = ExitStatus(program, outcome);
-    if (options.trace && !scan::WriteTrace(*options.trace, program, view.TraceLines())) {
-        PrintError("cannot write the trace file " + *options.trace);
-        status = kExitFailed;
+    if (trace) {
+        try {
+            scan::WriteTrace(trace->Stream(), program, view.TraceLines());
+            trace->Close();
+        } catch (const common::RunError& error) {
+            PrintError("cannot write the trace file: " + error.Description());
+            status = kExitFailed;
+        }
     }
     const bool reportFile = options.report && *options.report != "-";
     if (reportFile) {

@@ -4,9 +4,8 @@
 #include <openssl/sha.h>
 
 #include <cctype>
-#include <fstream>
 
-#include "common/RunError.h"
+#include "LocalFiles.h"
 
 namespace zentrel::platform {
 
@@ -64,13 +63,8 @@ HostKey MakeHostKey(const std::string& host, std::uint16_t port, const unsigned 
 void AddKnownHost(const std::string& knownHostsFile, const HostKey& key) {
     const std::string name =
         key.port == 22 ? key.host : "[" + key.host + "]:" + std::to_string(key.port);
-    std::ofstream out(knownHostsFile, std::ios::binary | std::ios::app);
-    out << name << ' ' << key.type << ' ' << key.base64 << '\n';
-    out.close();
-    if (!out) {
-        throw common::RunError(common::errors::kFileIo,
-                               "Path/File access error: " + knownHostsFile);
-    }
+    // Followed when it is a link: the user may share the file with ssh.
+    AppendToFile(knownHostsFile, name + ' ' + key.type + ' ' + key.base64 + '\n');
 }
 
 bool FingerprintListed(const std::string& list, const std::string& fingerprint) {

@@ -118,12 +118,15 @@ FileDescriptor CreateRegularFile(const fs::path& path, mode_t mode) {
     return fd;
 }
 
-bool AppendToFile(const fs::path& path, std::string_view bytes) {
+void AppendToFile(const fs::path& path, std::string_view bytes) {
     const FileDescriptor fd(
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666));
+    // A FIFO without a reader answers ENXIO: not a file to write.
+    if (!fd && errno == ENXIO) throw NotRegularFile(path.native());
+    if (!fd) throw PathError(errno, path.native());
     struct stat info {};
-    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return WriteAll(fd.Get(), bytes);
+    RequireRegular(fd, path, info);
+    if (!WriteAll(fd.Get(), bytes)) throw PathError(errno, path.native());
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -31,8 +31,8 @@ void ReadWholeFile(const std::filesystem::path& path, std::string& bytes,
 /// never waiting on a FIFO. RunError on failure.
 FileDescriptor CreateRegularFile(const std::filesystem::path& path, mode_t mode = 0666);
 /// Appends bytes to the regular file path, created when missing; a FIFO or device there is
-/// refused without waiting on it. False when it cannot.
-bool AppendToFile(const std::filesystem::path& path, std::string_view bytes);
+/// refused without waiting on it. RunError on failure.
+void AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 /// Writes all of bytes to fd; false with errno set when it cannot.
 bool WriteAll(int fd, std::string_view bytes);
 

@@ -1,8 +1,6 @@
 #include "Report.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -11,7 +9,7 @@
 #include "ResultLists.h"
 #include "common/RunError.h"
 #include "common/Version.h"
-#include "platform/FileErrors.h"
+#include "platform/FileWriter.h"
 
 namespace zentrel::results {
 
@@ -56,10 +54,6 @@ public:
 private:
     BlockWriter m_out;
 };
-
-common::RunError WriteFailure(const std::filesystem::path& path) {
-    return platform::PathError(errno, path.string());
-}
 
 }  // namespace
 
@@ -112,18 +106,17 @@ std::string ReportText(const common::Program& program) {
     return std::move(text).str();
 }
 
-void WriteReport(const common::Program& program, const std::filesystem::path& path) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) throw WriteFailure(path);
-    WriteReportText(file, program);
-    file.close();
-    if (!file) throw WriteFailure(path);
+void WriteReport(const common::Program& program, const std::filesystem::path& path,
+                 platform::Links links) {
+    platform::FileWriter file(path, links);
+    WriteReportText(file.Stream(), program);
+    file.Close();
 }
 
 bool SaveReport(const common::Program& program, const std::string& path,
                 platform::MessageSink& messages, platform::UserNotice& notice) {
     try {
-        WriteReport(program, path);
+        WriteReport(program, path, platform::Links::Follow);
     } catch (const common::RunError& error) {
         // A report that was not written must not look saved.
         notice.ShowMessage("Error: " + error.Description());
@@ -135,14 +128,15 @@ bool SaveReport(const common::Program& program, const std::string& path,
 
 std::vector<std::string> PrintFileLines(const common::Program& program) {
     const std::filesystem::path path = program.ProgramFile(kPrintFileName);
-    WriteReport(program, path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw WriteFailure(path);
+    WriteReport(program, path, platform::Links::Refuse);
+    const std::string text = platform::ReadWholeFile(path, platform::Links::Refuse);
     std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(file, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
+        start = end + 1;
     }
     return lines;
 }

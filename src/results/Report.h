@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/Program.h"
+#include "platform/LocalFiles.h"
 #include "platform/MessageSink.h"
 #include "platform/UserNotice.h"
 
@@ -17,7 +18,9 @@ void WriteReportText(std::ostream& out, const common::Program& program);
 /// The whole results report as bytes.
 std::string ReportText(const common::Program& program);
 /// Creates or overwrites path with the report; common::RunError when it cannot be written.
-void WriteReport(const common::Program& program, const std::filesystem::path& path);
+/// links: Follow for a file the user chose, Refuse for the program's own print file.
+void WriteReport(const common::Program& program, const std::filesystem::path& path,
+                 platform::Links links);
 
 /// The save flow after the file dialog: writes the report and posts "File " path " Written";
 /// a failure shows "Error: " description (which names the path) and posts nothing. True when

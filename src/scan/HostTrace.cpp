@@ -1,10 +1,12 @@
 #include "HostTrace.h"
 
-#include <fstream>
+#include <ostream>
 #include <vector>
 
 #include "common/PathHelpers.h"
+#include "common/RunError.h"
 #include "common/Version.h"
+#include "platform/FileWriter.h"
 
 namespace zentrel::scan {
 
@@ -101,7 +103,11 @@ void HostTrace::SaveTrace(const std::filesystem::path& file) {
         std::lock_guard lock(m_program.visibleListsMutex);
         lines = m_program.DebugList.Items();
     }
-    if (!WriteTrace(file, m_program, lines)) {
+    try {
+        platform::FileWriter out(file, platform::Links::Follow);
+        WriteTrace(out.Stream(), m_program, lines);
+        out.Close();
+    } catch (const common::RunError&) {
         const std::string failure = "Unable to save trace window";
         {
             std::lock_guard lock(m_program.visibleListsMutex);
@@ -111,17 +117,13 @@ void HostTrace::SaveTrace(const std::filesystem::path& file) {
     }
 }
 
-bool WriteTrace(const std::filesystem::path& file, const common::Program& program,
+void WriteTrace(std::ostream& out, const common::Program& program,
                 const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
     out << common::kAppTitle << " Version " << common::kVersionText << kLineEnd;
     out << "Trace For " << program.profile.HOST_NAME << kLineEnd;
     out << "Start URL " << program.profile.START_PATH << kLineEnd;
     out << kLineEnd;
     for (const auto& line : lines) out << line << kLineEnd;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 }  // namespace zentrel::scan

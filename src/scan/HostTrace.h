@@ -43,9 +43,9 @@ private:
 /// The directory between the first pair of double quotes of a current-directory reply line, as
 /// the reply handler reads it; false when the line names none.
 bool QuotedDirectory(const std::string& line, std::string& directory);
-/// Writes a trace file: the title and version, "Trace For " HOST_NAME, "Start URL "
-/// START_PATH, an empty line, then the lines, each with CR LF. False when it cannot be written.
-bool WriteTrace(const std::filesystem::path& file, const common::Program& program,
+/// Writes a trace file's text to out: the title and version, "Trace For " HOST_NAME,
+/// "Start URL " START_PATH, an empty line, then the lines, each with CR LF.
+void WriteTrace(std::ostream& out, const common::Program& program,
                 const std::vector<std::string>& lines);
 /// directory and path joined with exactly one "/"; a path that already begins with the
 /// directory (other than "/") and a "/" is kept as it is.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/RunError.h"
 #include "platform/LocalFiles.h"
 
 namespace zentrel::scan {
@@ -55,8 +56,11 @@ void RunMessages::Post(bool debugMode, const std::string& messageText, bool loca
 }
 
 void RunMessages::AppendToLog(const std::string& text) {
-    // A log that cannot be written never stops the message or the run.
-    platform::AppendToFile(m_program.ProgramFile(kLogFile), text + "\r\n");
+    try {
+        platform::AppendToFile(m_program.ProgramFile(kLogFile), text + "\r\n");
+    } catch (const common::RunError&) {
+        // A log that cannot be written never stops the message or the run.
+    }
 }
 
 void RunMessages::ReportListMaximum(const std::string& name) {

@@ -33,6 +33,15 @@ TEST_F(Cli, CsvOneFilePerListOrTheRowsOfOne) {
     EXPECT_EQ(Run({"check", Page("index.html"), "--format", "csv"}).status, 64);
 }
 
+// A report or trace that did not reach its file is a failure, with the reason.
+TEST_F(Cli, AReportOrTraceThatCannotBeWrittenIsAFailure) {
+    for (const char* option : {"--report", "--trace"}) {
+        const ProcessResult r = Run({"check", "--quiet", Page("index.html"), option, "/dev/full"});
+        EXPECT_EQ(r.status, 3) << option << r.err;
+        EXPECT_NE(r.err.find(": No space left on device (/dev/full)"), std::string::npos) << r.err;
+    }
+}
+
 /// chromium from a setting (ZENTREL_CHROMIUM) or from PATH; empty when there is none.
 std::string FindChromium() {
     if (const char* setting = std::getenv("ZENTREL_CHROMIUM"); setting && *setting) return setting;

@@ -78,7 +78,7 @@ protected:
 TEST_F(ReportTest, WholeReportByteExact) {
     FillRun();
     const fs::path path = folder / "report.txt";
-    results::WriteReport(program, path);
+    results::WriteReport(program, path, platform::Links::Follow);
     EXPECT_EQ(ReadBytes(path),
               ReadBytes(fs::path(ZENTREL_FIXTURES_DIR) / "results/report-all.txt"));
 }
@@ -161,7 +161,7 @@ TEST_F(ReportTest, SaveReplacesOldContentAndPostsWritten) {
 
 TEST_F(ReportTest, FailedWriteThrowsAndSaveSaysSo) {
     const fs::path path = folder / "missing" / "Zentrel.txt";
-    EXPECT_THROW(results::WriteReport(program, path), common::RunError);
+    EXPECT_THROW(results::WriteReport(program, path, platform::Links::Follow), common::RunError);
     results::testing::ServicesRecorder messages;
     KeptNotices notices;
     EXPECT_FALSE(results::SaveReport(program, path.string(), messages, notices));
@@ -169,6 +169,14 @@ TEST_F(ReportTest, FailedWriteThrowsAndSaveSaysSo) {
     EXPECT_EQ(notices.shown,
               std::vector<std::string>{"Error: " + std::string(std::strerror(ENOENT)) + " (" +
                                        path.string() + ")"});
+}
+
+TEST_F(ReportTest, ThePrintFileIsNeverWrittenThroughALink) {
+    const fs::path precious = folder / "precious.txt";
+    std::ofstream(precious) << "keep";
+    fs::create_symlink(precious, folder / "Zentrel.tmp");
+    EXPECT_THROW(results::PrintFileLines(program), common::RunError);
+    EXPECT_EQ(ReadBytes(precious), "keep");
 }
 
 TEST_F(ReportTest, PrintWritesThePrintFileThroughTheSameWriter) {
