@@ -1,23 +1,26 @@
 #pragma once
 
-#include <stdexcept>
+#include <exception>
+#include <memory>
 #include <string>
 
 namespace zentrel::common {
 
 /// A failure of the outside world: a number and a description, caught at the error traps.
-class RunError : public std::runtime_error {
+/// The description is kept once, whole (what() stops at a NUL byte), and shared by copies, so
+/// copying the failure cannot throw.
+class RunError : public std::exception {
 public:
     RunError(long number, std::string description)
-        : std::runtime_error(description),
-          m_number(number),
-          m_description(std::move(description)) {}
+        : m_number(number),
+          m_description(std::make_shared<const std::string>(std::move(description))) {}
     long Number() const { return m_number; }
-    const std::string& Description() const { return m_description; }
+    const std::string& Description() const { return *m_description; }
+    const char* what() const noexcept override { return m_description->c_str(); }
 
 private:
     long m_number;
-    std::string m_description;
+    std::shared_ptr<const std::string> m_description;
 };
 
 /// Numbers of the failures the program raises itself.
