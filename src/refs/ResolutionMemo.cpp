@@ -32,7 +32,7 @@ std::uint32_t ResolutionMemo::KeyHash(std::string_view value) const {
     return static_cast<std::uint32_t>(hash >> 32);
 }
 
-std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) const {
+std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) {
     if (m_entries.empty()) return std::nullopt;
     const std::uint32_t hash = KeyHash(value);
     const std::size_t mask = m_slots.size() - 1;
@@ -41,15 +41,29 @@ std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) const 
         if (slot.entry == 0) return std::nullopt;
         if (slot.hash != hash) continue;
         const Entry& entry = m_entries[slot.entry - 1];
-        if (entry.context == m_context && Text(entry.valueAt, entry.valueSize) == value) {
-            return FilingOutcome{entry.reference, Text(entry.textAt, entry.textSize),
-                                 entry.textHash, m_listNames[entry.listName]};
+        if (entry.context != m_context || Text(entry.valueAt, entry.valueSize) != value) continue;
+        std::string_view text = Text(entry.textAt, entry.textSize);
+        if (entry.prefix > 0) {
+            m_found.assign(m_directory, 0, entry.prefix).append(text);
+            text = m_found;
         }
+        return FilingOutcome{entry.reference, text, entry.textHash, m_listNames[entry.listName]};
     }
 }
 
 void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
-    if (m_bytes.size() + value.size() + outcome.text.size() > kBufferLimit) return;
+    // Most entries begin with the page's directory: that part is not stored again.
+    const std::size_t prefix =
+        static_cast<std::size_t>(std::mismatch(m_directory.begin(), m_directory.end(),
+                                               outcome.text.begin(), outcome.text.end())
+                                     .first -
+                                 m_directory.begin());
+    const std::string_view rest = outcome.text.substr(prefix);
+    constexpr std::size_t kSizeLimit = std::numeric_limits<std::uint16_t>::max();
+    if (m_bytes.size() + value.size() + rest.size() > kBufferLimit || value.size() > kSizeLimit ||
+        rest.size() > kSizeLimit || prefix > kSizeLimit) {
+        return;
+    }
     const auto name = static_cast<std::size_t>(
         std::find(m_listNames.begin(), m_listNames.end(), outcome.listName) - m_listNames.begin());
     if (name == m_listNames.size()) {
@@ -59,16 +73,18 @@ void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     Entry entry;
     entry.valueAt = static_cast<std::uint32_t>(m_bytes.size());
-    entry.valueSize = static_cast<std::uint32_t>(value.size());
+    entry.valueSize = static_cast<std::uint16_t>(value.size());
     m_bytes += value;
-    // An ignored value is mostly kept as written: its text is then the value itself.
-    if (outcome.text == value) {
-        entry.textAt = entry.valueAt;
+    // The rest is mostly part of the value as written: "a.html" filed as directory + "a.html".
+    const std::size_t inValue = value.find(rest);
+    if (inValue != std::string_view::npos) {
+        entry.textAt = entry.valueAt + static_cast<std::uint32_t>(inValue);
     } else {
         entry.textAt = static_cast<std::uint32_t>(m_bytes.size());
-        m_bytes += outcome.text;
+        m_bytes += rest;
     }
-    entry.textSize = static_cast<std::uint32_t>(outcome.text.size());
+    entry.textSize = static_cast<std::uint16_t>(rest.size());
+    entry.prefix = static_cast<std::uint16_t>(prefix);
     entry.context = m_context;
     entry.reference = outcome.reference;
     entry.textHash = outcome.textHash;

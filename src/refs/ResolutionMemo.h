@@ -28,18 +28,22 @@ class ResolutionMemo {
 public:
     /// The directory and base that the next lookups and additions are for.
     void SetContext(std::string_view directory, std::string_view base);
-    std::optional<FilingOutcome> Find(std::string_view value) const;
+    /// The outcome kept for value; its text lasts until the next call.
+    std::optional<FilingOutcome> Find(std::string_view value);
     /// Keeps the outcome of value; nothing when the buffer would pass its limit.
     void Add(std::string_view value, const FilingOutcome& outcome);
     void Clear();
 
 private:
+    /// One outcome. Its text is the first prefix bytes of the context's directory, then
+    /// textSize bytes at textAt, most often within the value itself.
     struct Entry {
         std::uint32_t valueAt = 0;
-        std::uint32_t valueSize = 0;
         std::uint32_t textAt = 0;
-        std::uint32_t textSize = 0;
         std::uint32_t context = 0;
+        std::uint16_t valueSize = 0;
+        std::uint16_t textSize = 0;
+        std::uint16_t prefix = 0;
         bool reference = false;
         /// Where in m_listNames its list name is.
         std::uint8_t listName = 0;
@@ -64,6 +68,8 @@ private:
     /// The few list names the outcomes name.
     std::vector<const char*> m_listNames;
     std::string m_bytes;
+    /// The text of the outcome last found, when it is built from two parts.
+    std::string m_found;
     std::vector<Entry> m_entries;
     std::vector<Slot> m_slots;
 };
