@@ -5,9 +5,10 @@
 //                                                           as make_site.py writes it)
 //
 // The FTP server serves the folder's parent; other files there are listed but not scanned.
-// With DELAY_MS the server waits that long before each reply and each data connection, as a
-// host that far away would. The remote run is made once per CONNECTIONS value (FTP_CONNECTIONS;
-// the default setting when none is given).
+// With DELAY_MS the server acts as a host that many milliseconds of round trip away: the
+// greeting, each command's first reply and each data connection's accept wait DELAY_MS; the 226
+// after a transfer arrives with its data and does not. The remote run is made once per
+// CONNECTIONS value (FTP_CONNECTIONS; the default setting when none is given).
 //
 // Prints one line per mode: seconds, outcome, list sizes; for the remote run also the round
 // trips per fetched page (commands sent plus data connections opened, counted in the trace);

@@ -14,8 +14,10 @@ Prints the chosen port on the first line of stdout, then serves until killed.
   --tls MODE --cert FILE --key FILE
                       FTPS: "explicit" (AUTH TLS, required before login and on every data
                       connection) or "implicit" (TLS from the first byte, as on port 990)
-  --delay-ms N        every reply and every data connection waits N ms first, as across a
-                      network with that round trip (each connection gets its own thread)
+  --delay-ms N        a network round trip of N ms: the greeting, the first reply to each
+                      command and each data connection's accept wait N ms first; a reply sent
+                      unasked after a transfer (226 after 150) does not, as it travels with the
+                      data (each connection gets its own thread)
   --max-per-ip N      a client's connections beyond N are refused with 421
 
 STALLS (for LIST, NLST, MLSD and RETR):
@@ -162,9 +164,17 @@ def make_handler(options):
         auth_failed_timeout = 0
         if delay:
             passive_dtp = delayed_passive_dtp(delay)
+            # The greeting answers the connect; later, a command's first reply answers it.
+            reply_owed = True
+
+            def found_terminator(self):
+                self.reply_owed = True
+                super().found_terminator()
 
             def respond(self, resp, *args, **kwargs):
-                time.sleep(delay)
+                if self.reply_owed:
+                    self.reply_owed = False
+                    time.sleep(delay)
                 super().respond(resp, *args, **kwargs)
 
         if options.no_mlsd:
