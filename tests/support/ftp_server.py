@@ -47,6 +47,10 @@ from server_lifetime import die_with_parent
 
 TRANSFER_COMMANDS = ("LIST", "NLST", "MLSD", "RETR")
 LISTING_COMMANDS = ("LIST", "NLST", "MLSD")
+# Below the kernel's ephemeral ports (32768 up), taken with SO_REUSEADDR: the TIME_WAIT that each
+# transfer leaves on its port neither blocks a later listener there nor uses up the ports that
+# connect() and bind(0) draw from, which a busy loopback runs out of.
+PASSIVE_PORTS = range(20000, 30000)
 
 
 def read_stall_file(options):
@@ -251,7 +255,7 @@ def main():
     authorizer.add_user(options.user, options.password, options.root, perm="elradfmwMT")
     handler = make_handler(options)
     handler.authorizer = authorizer
-    handler.passive_ports = None
+    handler.passive_ports = PASSIVE_PORTS
     server_class = ThreadedFTPServer if options.delay_ms else FTPServer
     server = server_class(("127.0.0.1", 0), handler)
     if options.max_per_ip:
