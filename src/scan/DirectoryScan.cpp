@@ -212,9 +212,14 @@ void DirectoryScan::DirItem(const std::string& item) {
             case ListingEntry::Kind::File:
                 m_pending.files.push_back({entry.name, size, {}, false});
                 break;
-            case ListingEntry::Kind::Link:
-                m_links.push_back({{entry.name, size, {}, false}, entry.linkTarget});
+            case ListingEntry::Kind::Link: {
+                // Filled in place: GCC 12 at -O3 misreads the temporary of a nested brace list.
+                HostLink& link = m_links.emplace_back();
+                link.file.name = entry.name;
+                link.file.size = size;
+                link.target = entry.linkTarget;
                 break;
+            }
             case ListingEntry::Kind::None:
                 break;
         }
