@@ -1,5 +1,8 @@
 #include "PageReadAhead.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <utility>
 
 #include "HostConnections.h"
@@ -26,11 +29,12 @@ void FetchedPage::Reuse() {
 }
 
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
-                             const FetcherFactory& makeFetcher, const refs::PageReader* reader)
+                             const FetcherFactory& makeFetcher, const refs::PageReader* reader,
+                             Load load)
     : m_window(window), m_reader(reader) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
-        m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
+        m_workers.emplace_back([this, makeFetcher, load] { Work(makeFetcher, load); });
     }
 }
 
@@ -45,7 +49,8 @@ std::unique_ptr<PageReadAhead> PageReadAhead::ForRun(const RunContext& context,
     }
     const std::size_t jobs = context.Jobs();
     if (jobs < 2) return nullptr;
-    return std::make_unique<PageReadAhead>(jobs, jobs * kWindowPerWorker, local, reader);
+    return std::make_unique<PageReadAhead>(jobs, jobs * kWindowPerWorker, local, reader,
+                                           Load::Computing);
 }
 
 PageReadAhead::~PageReadAhead() {
@@ -111,7 +116,13 @@ void PageReadAhead::Recycle(std::unique_ptr<FetchedPage> page) {
     if (m_spare.size() < m_window) m_spare.push_back(std::move(page));
 }
 
-void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
+void PageReadAhead::Work(const FetcherFactory& makeFetcher, Load load) {
+    if (load == Load::Computing) {
+        // Woken for a job, a worker must not take the processor from the run's thread, which
+        // everything waits for (the waker, often); one that waits on a host would be woken late.
+        const sched_param batch{};
+        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    }
     std::unique_ptr<PageFetcher> fetcher;
     for (;;) {
         std::shared_ptr<Job> job;

@@ -61,11 +61,15 @@ class PageReadAhead {
 public:
     using FetcherFactory = std::function<std::unique_ptr<PageFetcher>()>;
 
+    /// What the workers mostly do: wait on a host, or read and scan local pages and folders.
+    enum class Load { Waiting, Computing };
+
     /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
     /// window pages are held or in flight at once. With a reader, HTML pages are read for
-    /// their references on the worker too (the reader must outlive the read-ahead).
+    /// their references on the worker too (the reader must outlive the read-ahead). Computing
+    /// workers that wake never take a processor from the thread that waits for them.
     PageReadAhead(std::size_t workers, std::size_t window, const FetcherFactory& makeFetcher,
-                  const refs::PageReader* reader = nullptr);
+                  const refs::PageReader* reader = nullptr, Load load = Load::Waiting);
     ~PageReadAhead();
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
@@ -101,7 +105,7 @@ private:
         bool dropped = false;
     };
 
-    void Work(const FetcherFactory& makeFetcher);
+    void Work(const FetcherFactory& makeFetcher, Load load);
 
     const std::size_t m_window;
     const refs::PageReader* const m_reader;

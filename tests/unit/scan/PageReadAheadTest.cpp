@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <stdexcept>
 
 namespace zentrel::scan::testing {
@@ -104,6 +105,34 @@ TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
     const auto sheet = ahead.Take("sheet");
     ASSERT_TRUE(sheet);
     EXPECT_FALSE(sheet->eventsRead) << "not an HTML page: the bytes only";
+}
+
+/// Holds the fetch of "slow" until released, as a big page holds its worker.
+class SlowFetcher : public PageFetcher {
+public:
+    explicit SlowFetcher(std::shared_future<void> release) : m_release(std::move(release)) {}
+    void FetchPage(const std::string& name, FetchedPage& page) override {
+        if (name == "slow") m_release.wait();
+        page.bytes = name;
+    }
+
+private:
+    std::shared_future<void> m_release;
+};
+
+TEST(PageReadAheadTest, APageTheCrawlWaitsForIsNotLeftBehindABusyWorker) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    PageReadAhead ahead(3, 8, [&] { return std::make_unique<SlowFetcher>(released); });
+    ahead.Schedule("slow", "slow", false);
+    // The crawl passes the slow page: the pages after it come while it is still held, from
+    // the workers that it does not hold.
+    for (const char* name : {"a", "b", "c"}) ahead.Schedule(name, name, false);
+    for (const char* name : {"a", "b", "c"}) {
+        const auto page = ahead.Take(name);
+        EXPECT_EQ(page ? page->bytes : "nothing", name);
+    }
+    release.set_value();
 }
 
 TEST(PageReadAheadTest, AGivenBackPageCarriesNothingIntoTheNext) {
