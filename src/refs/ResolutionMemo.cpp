@@ -53,11 +53,7 @@ std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) {
 
 void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     // Most entries begin with the page's directory: that part is not stored again.
-    const std::size_t prefix =
-        static_cast<std::size_t>(std::mismatch(m_directory.begin(), m_directory.end(),
-                                               outcome.text.begin(), outcome.text.end())
-                                     .first -
-                                 m_directory.begin());
+    const std::size_t prefix = outcome.text.starts_with(m_directory) ? m_directory.size() : 0;
     const std::string_view rest = outcome.text.substr(prefix);
     constexpr std::size_t kSizeLimit = std::numeric_limits<std::uint16_t>::max();
     if (m_bytes.size() + value.size() + rest.size() > kBufferLimit || value.size() > kSizeLimit ||
@@ -75,10 +71,9 @@ void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     entry.valueAt = static_cast<std::uint32_t>(m_bytes.size());
     entry.valueSize = static_cast<std::uint16_t>(value.size());
     m_bytes += value;
-    // The rest is mostly part of the value as written: "a.html" filed as directory + "a.html".
-    const std::size_t inValue = value.find(rest);
-    if (inValue != std::string_view::npos) {
-        entry.textAt = entry.valueAt + static_cast<std::uint32_t>(inValue);
+    // The rest is mostly the end of the value as written: "a.html" filed as directory + "a.html".
+    if (value.ends_with(rest)) {
+        entry.textAt = entry.valueAt + static_cast<std::uint32_t>(value.size() - rest.size());
     } else {
         entry.textAt = static_cast<std::uint32_t>(m_bytes.size());
         m_bytes += rest;
