@@ -230,6 +230,11 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
         }
     }
     std::cout.flush();
+    // Results that did not arrive (a full disk, a closed pipe) are no results.
+    if (!std::cout) {
+        PrintError("cannot write the results to standard output");
+        status = kExitFailed;
+    }
     if (outcome != scan::RunOutcome::Finished) PrintStopReason(program, outcome, view, engine);
     std::cerr.flush();
     // The process ends here: handing every list back to the allocator entry by entry would

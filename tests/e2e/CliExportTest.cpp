@@ -33,13 +33,20 @@ TEST_F(Cli, CsvOneFilePerListOrTheRowsOfOne) {
     EXPECT_EQ(Run({"check", Page("index.html"), "--format", "csv"}).status, 64);
 }
 
-// A report or trace that did not reach its file is a failure, with the reason.
-TEST_F(Cli, AReportOrTraceThatCannotBeWrittenIsAFailure) {
+// A report, trace or standard output that did not reach its file is a failure, with the
+// reason where the system gives one.
+TEST_F(Cli, ResultsThatCannotBeWrittenAreAFailure) {
     for (const char* option : {"--report", "--trace"}) {
         const ProcessResult r = Run({"check", "--quiet", Page("index.html"), option, "/dev/full"});
         EXPECT_EQ(r.status, 3) << option << r.err;
         EXPECT_NE(r.err.find(": No space left on device (/dev/full)"), std::string::npos) << r.err;
     }
+    const ProcessResult r =
+        RunProcess("/bin/sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", ZENTREL_CLI, "--home",
+                               home.string(), "check", "--quiet", Page("index.html")});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("cannot write the results to standard output"), std::string::npos)
+        << r.err;
 }
 
 /// chromium from a setting (ZENTREL_CHROMIUM) or from PATH; empty when there is none.
