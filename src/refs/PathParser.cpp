@@ -1,12 +1,21 @@
 #include "PathParser.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zentrel::refs {
 
 std::size_t NameStart(std::string_view path) {
-    // Positions are size_t, so any length of path is split the same way. One scan back to the
-    // separator, without searching a set per byte.
-    std::size_t end = path.size();
-    while (end > 0 && path[end - 1] != '/' && path[end - 1] != '\\') --end;
+    // Positions are size_t, so any length of path is split the same way. The last of either
+    // separator, each found by the C library's backward search.
+    if (path.empty()) return 0;
+    const auto after = [&](char separator) -> std::size_t {
+        const void* found = memrchr(path.data(), separator, path.size());
+        return found == nullptr
+                   ? 0
+                   : static_cast<std::size_t>(static_cast<const char*>(found) - path.data()) + 1;
+    };
+    const std::size_t end = std::max(after('/'), after('\\'));
     if (end > 0) return end;
     const std::size_t colon = path.find(':');
     return colon == std::string_view::npos ? 0 : colon + 1;
