@@ -125,7 +125,7 @@ PageReader::PageReader(const std::vector<std::string>& attributeNames, bool tagT
 void PageReader::AddName(const std::string& name) {
     // Names are compared upper-cased: one with lower-case letters can never match.
     if (name.empty() || common::UpperCase(name) != name) return;
-    m_names.insert(name);
+    if (std::ranges::find(m_names, name) == m_names.end()) m_names.push_back(name);
     Note(m_referenceLengths, name);
     Note(m_attributeLengths, name);
 }
@@ -149,7 +149,9 @@ bool PageReader::MayHold(const LengthTable& table, std::string_view name) {
 }
 
 bool PageReader::IsReferenceAttribute(std::string_view name) const {
-    return MayHold(m_referenceLengths, name) && m_names.contains(name);
+    return MayHold(m_referenceLengths, name) &&
+           std::ranges::any_of(m_names,
+                               [&](std::string_view known) { return SameName(known, name); });
 }
 
 /// One reading of one page.
@@ -242,6 +244,10 @@ private:
     /// "</" has been read.
     std::size_t EndTag(std::size_t i) {
         if (i < m_page.size() && IsAsciiLetter(m_page[i])) {
+            // Most end tags are a bare name: nothing in them to read.
+            std::size_t end = i + 1;
+            while (end < m_page.size() && !Is(m_page[end], kNameEnd)) ++end;
+            if (end < m_page.size() && m_page[end] == '>') return end + 1;
             const std::size_t after = Tag(i, false);
             return after == kEnd ? m_page.size() : after;
         }

@@ -4,10 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "common/PathIndex.h"
 #include "common/Program.h"
 #include "refs/PageEvent.h"
 
@@ -48,8 +46,8 @@ private:
     static void Note(LengthTable& table, std::string_view name);
     static bool MayHold(const LengthTable& table, std::string_view name);
 
-    std::unordered_set<std::string, common::PathKeyRules, common::PathKeyRules> m_names{
-        0, common::PathKeyRules{true}, common::PathKeyRules{true}};
+    /// The reference attributes, upper-cased: few, and looked at only past the lengths.
+    std::vector<std::string> m_names;
     LengthTable m_referenceLengths{};
     /// The names that a start tag's reading looks at: references, style, meta's two, anchors.
     LengthTable m_attributeLengths{};

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EndTagAttributesIgnored",
                  "</a href=\"no.html\"><a href=yes.html>",
                  {"R href=yes.html"}},
+        ReadCase{"EndTagsOfEveryShape", "</p></a ></b/><img src=x.gif></i", {"R src=x.gif"}},
         ReadCase{
             "Comment", "<!-- <a href=\"no.html\"> --><a href=\"yes.html\">", {"R href=yes.html"}},
         ReadCase{"DashesInsideComment", "<!-- a -- b > c --><img src=y.gif>", {"R src=y.gif"}},
