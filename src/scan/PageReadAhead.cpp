@@ -16,6 +16,9 @@ namespace {
 /// run's thread handles the one it took.
 constexpr std::size_t kWindowPerWorker = 4;
 
+/// Jobs waiting for each busy worker before a busy worker wakes another.
+constexpr std::size_t kBacklog = 2;
+
 }  // namespace
 
 void FetchedPage::Reuse() {
@@ -31,7 +34,7 @@ void FetchedPage::Reuse() {
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader,
                              Load load)
-    : m_window(window), m_reader(reader) {
+    : m_window(window), m_reader(reader), m_workerCount(workers) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
         m_workers.emplace_back([this, makeFetcher, load] { Work(makeFetcher, load); });
@@ -63,6 +66,7 @@ PageReadAhead::~PageReadAhead() {
 }
 
 void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html) {
+    bool wake = false;
     {
         std::lock_guard lock(m_mutex);
         // Most pages that the crawl will reach are linked many times: each is one job.
@@ -75,8 +79,9 @@ void PageReadAhead::Schedule(const std::string& key, const std::string& name, bo
         place->second = job;
         m_order.push_back(job);
         m_waiting.push_back(std::move(job));
+        wake = BacklogWithoutWorker();
     }
-    m_workAvailable.notify_one();
+    if (wake) m_workAvailable.notify_one();
 }
 
 std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
@@ -91,6 +96,8 @@ std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
         m_byKey.erase(m_order.front()->key);
         m_order.pop_front();
     }
+    // The crawl waits for it: not for a busy worker to come to it as well.
+    if (!job->done && m_idle > 0) m_workAvailable.notify_one();
     m_jobDone.wait(lock, [&] { return job->done; });
     m_order.pop_front();
     m_byKey.erase(found);
@@ -116,6 +123,12 @@ void PageReadAhead::Recycle(std::unique_ptr<FetchedPage> page) {
     if (m_spare.size() < m_window) m_spare.push_back(std::move(page));
 }
 
+bool PageReadAhead::BacklogWithoutWorker() const {
+    // A busy worker takes the next job when it is done with its own: a wake costs a system
+    // call and at times a processor, and is kept for a backlog.
+    return m_idle > 0 && m_waiting.size() > kBacklog * (m_workerCount - m_idle);
+}
+
 void PageReadAhead::Work(const FetcherFactory& makeFetcher, Load load) {
     if (load == Load::Computing) {
         // Woken for a job, a worker must not take the processor from the run's thread, which
@@ -127,9 +140,12 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher, Load load) {
     for (;;) {
         std::shared_ptr<Job> job;
         std::unique_ptr<FetchedPage> page;
+        bool wake = false;
         {
             std::unique_lock lock(m_mutex);
+            ++m_idle;
             m_workAvailable.wait(lock, [&] { return m_closing || !m_waiting.empty(); });
+            --m_idle;
             if (m_closing) return;
             job = std::move(m_waiting.front());
             m_waiting.pop_front();
@@ -138,7 +154,9 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher, Load load) {
                 page = std::move(m_spare.back());
                 m_spare.pop_back();
             }
+            wake = BacklogWithoutWorker();
         }
+        if (wake) m_workAvailable.notify_one();
         if (!page) page = std::make_unique<FetchedPage>();
         try {
             if (!fetcher) fetcher = makeFetcher();

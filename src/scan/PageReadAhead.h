@@ -106,9 +106,12 @@ private:
     };
 
     void Work(const FetcherFactory& makeFetcher, Load load);
+    /// True when the jobs waiting call for one more worker (under m_mutex).
+    bool BacklogWithoutWorker() const;
 
     const std::size_t m_window;
     const refs::PageReader* const m_reader;
+    const std::size_t m_workerCount;
     std::mutex m_mutex;
     std::condition_variable m_workAvailable;
     std::condition_variable m_jobDone;
@@ -119,6 +122,8 @@ private:
     /// Pages given back, at most a window's worth.
     std::vector<std::unique_ptr<FetchedPage>> m_spare;
     bool m_closing = false;
+    /// Workers waiting for a job.
+    std::size_t m_idle = 0;
     std::vector<std::thread> m_workers;
 };
 
