@@ -1,8 +1,5 @@
 #include "PageReadAhead.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <utility>
 
 #include "HostConnections.h"
@@ -34,10 +31,10 @@ void FetchedPage::Reuse() {
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader,
                              Load load)
-    : m_window(window), m_reader(reader), m_workerCount(workers) {
+    : m_window(window), m_reader(reader), m_workerCount(workers), m_load(load) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
-        m_workers.emplace_back([this, makeFetcher, load] { Work(makeFetcher, load); });
+        m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
     }
 }
 
@@ -124,18 +121,14 @@ void PageReadAhead::Recycle(std::unique_ptr<FetchedPage> page) {
 }
 
 bool PageReadAhead::BacklogWithoutWorker() const {
-    // A busy worker takes the next job when it is done with its own: a wake costs a system
-    // call and at times a processor, and is kept for a backlog.
-    return m_idle > 0 && m_waiting.size() > kBacklog * (m_workerCount - m_idle);
+    if (m_idle == 0 || m_waiting.empty()) return false;
+    // Workers that wait on a host are all put to work. A computing worker takes the next job
+    // when it is done with its own: a wake costs a system call and at times the processor of
+    // the run's thread, and is kept for a backlog.
+    return m_load == Load::Waiting || m_waiting.size() > kBacklog * (m_workerCount - m_idle);
 }
 
-void PageReadAhead::Work(const FetcherFactory& makeFetcher, Load load) {
-    if (load == Load::Computing) {
-        // Woken for a job, a worker must not take the processor from the run's thread, which
-        // everything waits for (the waker, often); one that waits on a host would be woken late.
-        const sched_param batch{};
-        pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
-    }
+void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
     std::unique_ptr<PageFetcher> fetcher;
     for (;;) {
         std::shared_ptr<Job> job;

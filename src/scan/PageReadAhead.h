@@ -67,7 +67,7 @@ public:
     /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
     /// window pages are held or in flight at once. With a reader, HTML pages are read for
     /// their references on the worker too (the reader must outlive the read-ahead). Computing
-    /// workers that wake never take a processor from the thread that waits for them.
+    /// workers are woken only for a backlog, as the ones awake take the next jobs.
     PageReadAhead(std::size_t workers, std::size_t window, const FetcherFactory& makeFetcher,
                   const refs::PageReader* reader = nullptr, Load load = Load::Waiting);
     ~PageReadAhead();
@@ -105,13 +105,14 @@ private:
         bool dropped = false;
     };
 
-    void Work(const FetcherFactory& makeFetcher, Load load);
+    void Work(const FetcherFactory& makeFetcher);
     /// True when the jobs waiting call for one more worker (under m_mutex).
     bool BacklogWithoutWorker() const;
 
     const std::size_t m_window;
     const refs::PageReader* const m_reader;
     const std::size_t m_workerCount;
+    const Load m_load;
     std::mutex m_mutex;
     std::condition_variable m_workAvailable;
     std::condition_variable m_jobDone;

@@ -107,32 +107,42 @@ TEST(PageReadAheadTest, HtmlPagesAreReadForTheirReferencesOnTheWorker) {
     EXPECT_FALSE(sheet->eventsRead) << "not an HTML page: the bytes only";
 }
 
-/// Holds the fetch of "slow" until released, as a big page holds its worker.
+/// Holds the fetch of "slow" until released, as a big page holds its worker, and tells when
+/// it has begun.
 class SlowFetcher : public PageFetcher {
 public:
-    explicit SlowFetcher(std::shared_future<void> release) : m_release(std::move(release)) {}
+    SlowFetcher(std::promise<void>& started, std::shared_future<void> release)
+        : m_started(started), m_release(std::move(release)) {}
     void FetchPage(const std::string& name, FetchedPage& page) override {
-        if (name == "slow") m_release.wait();
+        if (name == "slow") {
+            m_started.set_value();
+            m_release.wait();
+        }
         page.bytes = name;
     }
 
 private:
+    std::promise<void>& m_started;
     std::shared_future<void> m_release;
 };
 
 TEST(PageReadAheadTest, APageTheCrawlWaitsForIsNotLeftBehindABusyWorker) {
-    std::promise<void> release;
-    const std::shared_future<void> released = release.get_future().share();
-    PageReadAhead ahead(3, 8, [&] { return std::make_unique<SlowFetcher>(released); });
-    ahead.Schedule("slow", "slow", false);
-    // The crawl passes the slow page: the pages after it come while it is still held, from
-    // the workers that it does not hold.
-    for (const char* name : {"a", "b", "c"}) ahead.Schedule(name, name, false);
-    for (const char* name : {"a", "b", "c"}) {
-        const auto page = ahead.Take(name);
-        EXPECT_EQ(page ? page->bytes : "nothing", name);
+    for (const PageReadAhead::Load load :
+         {PageReadAhead::Load::Waiting, PageReadAhead::Load::Computing}) {
+        std::promise<void> started;
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        PageReadAhead ahead(
+            3, 8, [&] { return std::make_unique<SlowFetcher>(started, released); }, nullptr, load);
+        ahead.Schedule("slow", "slow", false);
+        started.get_future().wait();
+        // One job behind a busy worker is no backlog; the crawl passes the slow page and
+        // waits for the next, which another worker brings while the slow one is held.
+        ahead.Schedule("a", "a", false);
+        const auto page = ahead.Take("a");
+        EXPECT_EQ(page ? page->bytes : "nothing", "a");
+        release.set_value();
     }
-    release.set_value();
 }
 
 TEST(PageReadAheadTest, AGivenBackPageCarriesNothingIntoTheNext) {
