@@ -87,6 +87,7 @@ void HostHandler::Prepare() {
     program.FileSizes.Clear();
     m_trace.Clear();
     m_context.indexes.Reset(program, m_context.IgnoreCase());
+    m_context.hostLost = false;
     view.DisableControls();
     // The stop flag is not cleared here: a Stop that came before the run's thread got here
     // (the window closed right after Start) ends the run, as every run's end clears it.
@@ -147,9 +148,9 @@ void HostHandler::CheckStartFile(bool hostReached) {
     bool missing = !hostReached;
     if (!program.state.LocalMode) {
         Target(startPath);
-        // With the stop flag set, the transfer was cut off by Stop or by a lost host, which has
-        // said so: the start file is not known to be missing.
-        if (m_retrieval.RetrieveFile(true) != 0 && !m_context.Stopped()) {
+        // A transfer that Stop cut off says nothing of the start file; one that failed, the
+        // host being lost with it, did not retrieve it.
+        if (m_retrieval.RetrieveFile(true) != 0 && (!m_context.Stopped() || m_context.hostLost)) {
             Message("Unable to retrieve start file");
             m_context.SetStopped();
             missing = true;

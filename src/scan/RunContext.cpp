@@ -25,6 +25,7 @@ bool RunContext::StopIfHostLost(std::optional<bool> connectionLost) {
     if (!lost) return false;
     messages.MessageHandler(false,
                             "Lost the connection to " + program.profile.HOST_NAME + " - Aborting");
+    hostLost = true;
     SetStopped();
     return true;
 }

@@ -56,6 +56,9 @@ struct RunContext {
     RunMessages& messages;
     Cues& cues;
     ListIndexes indexes;
+    /// Set once StopIfHostLost has found the session with the host over: the run stopped for
+    /// that, not for the user's Stop.
+    bool hostLost = false;
 
     bool IgnoreCase() const { return program.options.IGNORECASE == 1; }
     bool Stopped() const { return program.state.AbortFlag.load(); }

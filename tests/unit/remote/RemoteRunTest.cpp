@@ -166,6 +166,29 @@ TEST_F(RemoteRunTest, AStopBeforeTheStartPageIsAStopOnly) {
     }
 }
 
+FtpServerOptions DyingOn(const std::string& command) {
+    FtpServerOptions options;
+    options.dieOn = command;
+    return options;
+}
+
+// A host lost with the start file did not give it: unlike a Stop, the run says so.
+TEST_F(RemoteRunTest, AHostLostWithTheStartFileLeavesItUnretrieved) {
+    auto server = StartServer(DyingOn("RETR:1"));
+    RemoteRun run(m_data.Path());
+    EXPECT_EQ(run.Remote(*server, "/www/index.html"), RunOutcome::Aborted);
+    const auto& messages = run.view.messages;
+    const auto lost =
+        std::find(messages.begin(), messages.end(), "Lost the connection to 127.0.0.1 - Aborting");
+    ASSERT_NE(lost, messages.end());
+    const std::vector<std::string> after(lost + 1, messages.end());
+    const std::vector<std::string> expected{"Unable to retrieve start file",
+                                            "Unable to locate Start File - Aborting"};
+    ASSERT_GE(after.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2), expected);
+    EXPECT_EQ(messages.back(), "Zentrel Aborted");
+}
+
 // A failure of the host ends the run the way the engine's traps say, within the limits.
 struct FailureCase {
     const char* name;
@@ -222,12 +245,6 @@ TEST_P(RemoteFailureTest, EndsAsTheTrapsSay) {
 FtpServerOptions Denying(const std::string& path) {
     FtpServerOptions options;
     options.deny = {path};
-    return options;
-}
-
-FtpServerOptions DyingOn(const std::string& command) {
-    FtpServerOptions options;
-    options.dieOn = command;
     return options;
 }
 
