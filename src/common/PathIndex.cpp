@@ -1,7 +1,5 @@
 #include "PathIndex.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace zentrel::common {
@@ -67,49 +65,18 @@ bool PathKeyRules::operator()(std::string_view a, std::string_view b) const {
 
 void PathIndex::Build(const StringList& list, bool ignoreCase) {
     *this = PathIndex(list, ignoreCase);
-    m_slots.resize(std::max<std::size_t>(16, std::bit_ceil(list.Count() * 2)));
+    m_slots.Reserve(list.Count());
     for (std::size_t i = 0; i < list.Count(); ++i) Add(i);
 }
 
 void PathIndex::Add(std::size_t index) {
-    if ((m_count + 1) * 2 > m_slots.size()) Grow();
     const std::string& entry = (*m_list)[index];
-    const auto hash = static_cast<std::uint32_t>(m_rules(entry) >> 32);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        Slot& slot = m_slots[at];
-        if (slot.position == 0) {
-            slot = {static_cast<std::uint32_t>(index + 1), hash};
-            ++m_count;
-            return;
-        }
-        if (slot.hash == hash && m_rules((*m_list)[slot.position - 1], entry)) return;
-    }
+    m_slots.AddNew(index, Hash(entry),
+                   [&](std::size_t at) { return m_rules((*m_list)[at], entry); });
 }
 
 long PathIndex::Find(std::string_view text) const {
-    if (m_count == 0) return -1;
-    const auto hash = static_cast<std::uint32_t>(m_rules(text) >> 32);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = m_slots[at];
-        if (slot.position == 0) return -1;
-        if (slot.hash == hash && m_rules((*m_list)[slot.position - 1], text)) {
-            return static_cast<long>(slot.position) - 1;
-        }
-    }
-}
-
-void PathIndex::Grow() {
-    std::vector<Slot> old(std::max<std::size_t>(16, m_slots.size() * 2));
-    old.swap(m_slots);
-    const std::size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.position == 0) continue;
-        std::size_t at = slot.hash & mask;
-        while (m_slots[at].position != 0) at = (at + 1) & mask;
-        m_slots[at] = slot;
-    }
+    return m_slots.Find(Hash(text), [&](std::size_t at) { return m_rules((*m_list)[at], text); });
 }
 
 }  // namespace zentrel::common

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HashSlots.h"
 #include "StringList.h"
 
 namespace zentrel::common {
@@ -35,17 +36,13 @@ public:
     long Find(std::string_view text) const;
 
 private:
-    /// One slot of the open-addressed table: position + 1 (0 free) and the entry's hash.
-    struct Slot {
-        std::uint32_t position = 0;
-        std::uint32_t hash = 0;
-    };
-    void Grow();
+    std::uint32_t Hash(std::string_view text) const {
+        return static_cast<std::uint32_t>(m_rules(text) >> 32);
+    }
 
     const StringList* m_list = nullptr;
     PathKeyRules m_rules;
-    std::vector<Slot> m_slots;
-    std::size_t m_count = 0;
+    HashSlots m_slots;
 };
 
 }  // namespace zentrel::common

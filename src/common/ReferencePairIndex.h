@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "HashSlots.h"
 #include "StringList.h"
 
 namespace zentrel::common {
@@ -44,22 +45,11 @@ public:
     void Clear();
 
 private:
-    /// One slot of the open-addressed table: position + 1 (0 free) and the pair's hash.
-    struct Slot {
-        std::uint32_t position = 0;
-        std::uint32_t hash = 0;
-    };
-    /// The slot that holds position, found from its hash.
-    std::size_t SlotOf(std::size_t position) const;
-    void Insert(Slot slot);
-    void Grow();
-
     const StringList& m_entries;
     const StringList& m_froms;
-    std::vector<Slot> m_slots;
+    HashSlots m_slots;
     /// The hash of the pair at each position, index-parallel with the lists.
     std::vector<std::uint32_t> m_hashes;
-    std::size_t m_count = 0;
 };
 
 }  // namespace zentrel::common

@@ -8,7 +8,6 @@
 namespace zentrel::refs {
 
 namespace {
-constexpr std::size_t kMinimumSlots = 1024;
 constexpr std::size_t kBufferLimit = std::numeric_limits<std::uint32_t>::max();
 }  // namespace
 
@@ -33,22 +32,18 @@ std::uint32_t ResolutionMemo::KeyHash(std::string_view value) const {
 }
 
 std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) {
-    if (m_entries.empty()) return std::nullopt;
-    const std::uint32_t hash = KeyHash(value);
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = m_slots[at];
-        if (slot.entry == 0) return std::nullopt;
-        if (slot.hash != hash) continue;
-        const Entry& entry = m_entries[slot.entry - 1];
-        if (entry.context != m_context || Text(entry.valueAt, entry.valueSize) != value) continue;
-        std::string_view text = Text(entry.textAt, entry.textSize);
-        if (entry.prefix > 0) {
-            m_found.assign(m_directory, 0, entry.prefix).append(text);
-            text = m_found;
-        }
-        return FilingOutcome{entry.reference, text, entry.textHash, m_listNames[entry.listName]};
+    const long found = m_slots.Find(KeyHash(value), [&](std::size_t at) {
+        const Entry& entry = m_entries[at];
+        return entry.context == m_context && Text(entry.valueAt, entry.valueSize) == value;
+    });
+    if (found < 0) return std::nullopt;
+    const Entry& entry = m_entries[static_cast<std::size_t>(found)];
+    std::string_view text = Text(entry.textAt, entry.textSize);
+    if (entry.prefix > 0) {
+        m_found.assign(m_directory, 0, entry.prefix).append(text);
+        text = m_found;
     }
+    return FilingOutcome{entry.reference, text, entry.textHash, m_listNames[entry.listName]};
 }
 
 void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
@@ -66,7 +61,6 @@ void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
         if (name > std::numeric_limits<std::uint8_t>::max()) return;
         m_listNames.push_back(outcome.listName);
     }
-    if ((m_entries.size() + 1) * 2 > m_slots.size()) Grow();
     Entry entry;
     entry.valueAt = static_cast<std::uint32_t>(m_bytes.size());
     entry.valueSize = static_cast<std::uint16_t>(value.size());
@@ -85,23 +79,7 @@ void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     entry.textHash = outcome.textHash;
     entry.listName = static_cast<std::uint8_t>(name);
     m_entries.push_back(entry);
-    const std::uint32_t hash = KeyHash(value);
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t at = hash & mask;
-    while (m_slots[at].entry != 0) at = (at + 1) & mask;
-    m_slots[at] = {static_cast<std::uint32_t>(m_entries.size()), hash};
-}
-
-void ResolutionMemo::Grow() {
-    std::vector<Slot> old(std::max(kMinimumSlots, m_slots.size() * 2));
-    old.swap(m_slots);
-    const std::size_t mask = m_slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.entry == 0) continue;
-        std::size_t at = slot.hash & mask;
-        while (m_slots[at].entry != 0) at = (at + 1) & mask;
-        m_slots[at] = slot;
-    }
+    m_slots.Add(m_entries.size() - 1, KeyHash(value));
 }
 
 void ResolutionMemo::Clear() { *this = ResolutionMemo(); }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/HashSlots.h"
+
 namespace zentrel::refs {
 
 /// How one reference was filed: in the ignored lists or as a reference. A run files the same
@@ -49,16 +51,10 @@ private:
         std::uint8_t listName = 0;
         std::size_t textHash = 0;
     };
-    /// One slot of the open-addressed table: entry + 1 (0 free) and the key's hash.
-    struct Slot {
-        std::uint32_t entry = 0;
-        std::uint32_t hash = 0;
-    };
     std::uint32_t KeyHash(std::string_view value) const;
     std::string_view Text(std::uint32_t at, std::uint32_t size) const {
         return std::string_view(m_bytes).substr(at, size);
     }
-    void Grow();
 
     std::unordered_map<std::string, std::uint32_t> m_contexts;
     std::string m_directory;
@@ -71,7 +67,8 @@ private:
     /// The text of the outcome last found, when it is built from two parts.
     std::string m_found;
     std::vector<Entry> m_entries;
-    std::vector<Slot> m_slots;
+    /// The entries by key; a run meets thousands, so the table starts large.
+    common::HashSlots m_slots{1024};
 };
 
 }  // namespace zentrel::refs
