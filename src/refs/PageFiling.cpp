@@ -67,7 +67,7 @@ void ReferenceExtractor::FileValue(std::string_view value) {
     // Detail messages tell how each value was resolved: with them on, every value is.
     const bool memo = !Detailed();
     if (memo) {
-        StartDirectory();
+        StartDirectory();  // brings m_startDirectoryChanges up to date
         if (m_memoStartChanges != m_startDirectoryChanges) {
             m_memo.Clear();
             m_memoStartChanges = m_startDirectoryChanges;

@@ -435,7 +435,7 @@ private:
     const PageReader& m_reader;
     std::string_view m_page;
     PageEvents& m_out;
-    // The size of m_out.m_decoded, kept here as a deque counts its size slowly.
+    // The size of m_out.m_decoded, counted here: a deque works its size out from its blocks.
     std::size_t m_decodedCount;
     // The tag being read.
     std::string_view m_element;
