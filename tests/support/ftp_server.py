@@ -35,11 +35,12 @@ import argparse
 import itertools
 import logging
 import os
+import socket
 import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, PassiveDTP
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
 from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 from server_lifetime import die_with_parent
@@ -95,9 +96,35 @@ def endless_producer(kind):
     return Endless(b"".join(itertools.islice(lines, 1000)) for _ in itertools.count())
 
 
+def stale_wakeup(channel):
+    """True when a data connection that has no transfer yet was woken with nothing to read.
+
+    pyftpdlib closes such a connection, taking it for one the client closed. But an event of
+    one poll round may belong to a socket closed earlier in that round whose descriptor the
+    accept of a new data connection has just reused: the new connection is still open."""
+    try:
+        channel.socket.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT)
+    except BlockingIOError:
+        return True
+    except OSError:
+        pass
+    return False
+
+
+class DataHandler(DTPHandler):
+    def readable(self):
+        if not self.receive and not self._initialized and stale_wakeup(self):
+            return False
+        return super().readable()
+
+
+class PlainHandler(FTPHandler):
+    dtp_handler = DataHandler
+
+
 def base_handler(options):
     if not options.tls:
-        return FTPHandler
+        return PlainHandler
     from OpenSSL import SSL
     from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 
