@@ -68,26 +68,26 @@ const std::string& ReferenceExtractor::StartDirectory() const {
     return m_startDirectory;
 }
 
-bool ReferenceExtractor::SameName(const std::string& a, const std::string& b) const {
+bool ReferenceExtractor::SameName(std::string_view a, std::string_view b) const {
     return common::PathKeyRules{m_program.options.IGNORECASE == 1}(a, b);
 }
 
-void ReferenceExtractor::IndexPage(std::string& entry) const {
-    std::string& key = m_indexKey;
+void ReferenceExtractor::IndexPage(std::string& entry, std::string_view startDirectory,
+                                   std::string& key) const {
     key.assign(entry);
     if (!key.empty() && key.back() != '/') key += '/';
-    const std::string* directory = nullptr;
+    std::string_view directory;
     const long listed = m_directories.Find(key);
     if (listed >= 0) {
-        directory = &m_program.DirectoryList.At(static_cast<std::size_t>(listed));
-    } else if (SameName(key, StartDirectory())) {
-        directory = &StartDirectory();
+        directory = m_program.DirectoryList.At(static_cast<std::size_t>(listed));
+    } else if (SameName(key, startDirectory)) {
+        directory = startDirectory;
     } else {
         return;
     }
     // The page named exactly comes first: index.html beside INDEX.HTML is the index.
     for (const char* name : kIndexPages) {
-        key.assign(*directory).append(name);
+        key.assign(directory).append(name);
         long found = m_filesExact.Find(key);
         if (found < 0) found = m_files.Find(key);
         if (found >= 0) {

@@ -17,6 +17,12 @@ void PostTag(platform::RunServices& services, const char* prefix, std::string_vi
     services.MessageHandler(true, text);
 }
 
+/// True for the events whose value is filed as a reference or an ignored target.
+bool IsValue(PageEventKind kind) {
+    return kind == PageEventKind::Reference || kind == PageEventKind::StyleTarget ||
+           kind == PageEventKind::Refresh;
+}
+
 }  // namespace
 
 void ReferenceExtractor::ParseFile() {
@@ -36,9 +42,19 @@ void ReferenceExtractor::ScanPage(std::string_view page) {
     FilePageEvents(m_events);
 }
 
-void ReferenceExtractor::FilePageEvents(const PageEvents& events) {
+void ReferenceExtractor::FilePageEvents(const PageEvents& events, const PrefiledValues* prefiled) {
     m_base.clear();
     if (CheckFragments()) m_anchors.StartPage(m_program.state.CurTarget);
+    StartDirectory();  // brings m_startDirectoryChanges up to date
+    if (prefiled != nullptr &&
+        (Detailed() || !prefiled->FiledFrom(m_program.state.CurDir, m_startDirectoryChanges))) {
+        prefiled = nullptr;
+    }
+    std::size_t filed = 0;
+    const auto file = [&](std::string_view value) {
+        if (prefiled == nullptr) return FileValue(value);
+        FilePrefiled(*prefiled, prefiled->Values()[filed++], value);
+    };
     for (const PageEvent& event : events.Events()) {
         switch (event.kind) {
             case PageEventKind::TagText:
@@ -46,11 +62,11 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events) {
                 break;
             case PageEventKind::Reference:
                 if (Detailed()) PostTag(m_services, "ParseObject: ", event.tag);
-                FileValue(event.value);
+                file(event.value);
                 break;
             case PageEventKind::StyleTarget:
             case PageEventKind::Refresh:
-                FileValue(event.value);
+                file(event.value);
                 break;
             case PageEventKind::Base:
                 m_base = BaseDirectory(event.value);
@@ -78,15 +94,72 @@ void ReferenceExtractor::FileValue(std::string_view value) {
             return;
         }
     }
-    std::string joined;
-    if (!m_base.empty()) joined = JoinBase(m_base, value);
-    const std::string_view target = m_base.empty() ? value : std::string_view(joined);
-    const std::size_t nameStart = NameStart(target);
-    Resolve(target.substr(0, nameStart), target.substr(nameStart), target, m_resolution);
-    Apply(m_resolution, target);
+    m_place.curDir = m_program.state.CurDir;
+    m_place.startDirectory = StartDirectory();
+    ResolveValue(value, m_base, m_place, m_resolution);
+    Apply(m_resolution, m_resolution.target);
     // A fragment to remember or a map to read is a side effect of its own, done each time.
     if (memo && !m_resolution.notesFragment && !m_resolution.readsMap) {
         m_memo.Add(value, m_resolution.outcome);
+    }
+}
+
+void ReferenceExtractor::ResolveValue(std::string_view value, const std::string& base, Place& place,
+                                      Resolution& resolution) const {
+    if (!base.empty()) resolution.joined = JoinBase(base, value);
+    resolution.target = base.empty() ? value : std::string_view(resolution.joined);
+    const std::string_view target = resolution.target;
+    const std::size_t nameStart = NameStart(target);
+    Resolve(target.substr(0, nameStart), target.substr(nameStart), target, place, resolution);
+}
+
+bool ReferenceExtractor::StartPrefiling() {
+    if (Detailed()) return false;
+    m_prefileStartDirectory = StartDirectory();
+    m_prefileStamp = m_startDirectoryChanges;
+    return true;
+}
+
+void ReferenceExtractor::PrefileValues(std::string_view page, const PageEvents& events,
+                                       PrefiledValues& prefiled) const {
+    PathParser parser;
+    parser.FileSpec(page);
+    Place place;
+    place.curDir = parser.FilePath();
+    place.startDirectory = m_prefileStartDirectory;
+    prefiled.Start(place.curDir, m_prefileStamp);
+    std::string base;
+    Resolution resolution;
+    for (const PageEvent& event : events.Events()) {
+        if (event.kind == PageEventKind::Base) base = BaseDirectory(event.value);
+        if (!IsValue(event.kind)) continue;
+        ResolveValue(event.value, base, place, resolution);
+        const FilingOutcome& outcome = resolution.outcome;
+        if (resolution.notesFragment || resolution.readsMap) {
+            prefiled.AddResolve();
+        } else if (outcome.reference) {
+            prefiled.AddReference(outcome.text, outcome.textHash);
+        } else {
+            prefiled.AddIgnored(outcome.text, outcome.listName);
+        }
+    }
+}
+
+void ReferenceExtractor::FilePrefiled(const PrefiledValues& prefiled,
+                                      const PrefiledValues::Value& decided,
+                                      std::string_view value) {
+    switch (decided.action) {
+        case PrefiledValues::Action::Resolve:
+            FileValue(value);
+            break;
+        case PrefiledValues::Action::Reference:
+            FileReference(prefiled.Text(decided), decided.textHash);
+            break;
+        case PrefiledValues::Action::Ignore:
+            FileIgnored(prefiled.Text(decided), decided.listName, "");
+            break;
+        case PrefiledValues::Action::Skip:
+            break;
     }
 }
 

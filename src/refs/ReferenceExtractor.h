@@ -14,6 +14,7 @@
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
 #include "refs/PathParser.h"
+#include "refs/PrefiledValues.h"
 #include "refs/ResolutionMemo.h"
 
 namespace zentrel::refs {
@@ -32,8 +33,16 @@ public:
     void ParseFile();
     /// Reads page and files what it references, CurTarget being the referring page.
     void ScanPage(std::string_view page);
-    /// Files the events of one page that a PageReader has read, in their order.
-    void FilePageEvents(const PageEvents& events);
+    /// Files the events of one page that a PageReader has read, in their order; with the
+    /// values a worker decided for them, when they were decided for this page as it stands.
+    void FilePageEvents(const PageEvents& events, const PrefiledValues* prefiled = nullptr);
+    /// Readies PrefileValues for the pages of the crawl to come; false when values are not
+    /// decided ahead (detail messages tell how each is resolved, as it is filed).
+    bool StartPrefiling();
+    /// Decides on any thread how the values of the page known as page are filed. Reads only
+    /// the settings and the lists, which do not change while pages are crawled.
+    void PrefileValues(std::string_view page, const PageEvents& events,
+                       PrefiledValues& prefiled) const;
     /// The reader of pages for this run's settings (built on first use).
     const PageReader& Reader();
     /// Scans the whole work file as a stylesheet (url(...) and @import targets).
@@ -70,6 +79,9 @@ private:
         bool readsMap = false;
         std::string mapDirectory;
         std::string mapFile;
+        /// The value as resolved, joined to the page's base when it has one.
+        std::string_view target;
+        std::string joined;
 
         Resolution() = default;
         // outcome.text points into text: a copy would point into the original.
@@ -105,9 +117,26 @@ private:
     void FileValue(std::string_view value);
     /// True when detail messages are written, so they are worth building.
     bool Detailed() const { return m_program.options.DEBUG == 1; }
-    /// Decides how one reference is filed, posting the detail messages of the decision.
+    /// Where a value is resolved from, and the buffers that resolving it uses.
+    struct Place {
+        std::string_view curDir;
+        std::string_view startDirectory;
+        std::string path;
+        std::string indexKey;
+    };
+    /// Decides how one reference is filed from place, posting the detail messages of the
+    /// decision.
+    void Resolve(std::string_view targetDirectory, std::string_view targetFile,
+                 std::string_view target, Place& place, Resolution& resolution) const;
+    /// Resolve from CurDir and the start directory.
     void Resolve(std::string_view targetDirectory, std::string_view targetFile,
                  std::string_view target, Resolution& resolution);
+    /// Resolves value as the page with the base directory base holds it.
+    void ResolveValue(std::string_view value, const std::string& base, Place& place,
+                      Resolution& resolution) const;
+    /// The value in event order that prefiled decided; the run's thread files it.
+    void FilePrefiled(const PrefiledValues& prefiled, const PrefiledValues::Value& decided,
+                      std::string_view value);
     /// Files what resolution decided for target.
     void Apply(const Resolution& resolution, std::string_view target);
     /// Files an outcome: the ignored target or the reference.
@@ -120,11 +149,14 @@ private:
     void FileReference(std::string_view entry, std::size_t entryHash);
     /// Tests the size of the list just added to against the list maximum.
     void CheckListMaximum(std::size_t count, const char* listName);
-    /// Replaces entry by the index page of the directory it names, if it names one that has.
-    void IndexPage(std::string& entry) const;
+    /// Replaces entry by the index page of the directory it names, if it names one that has;
+    /// key is a buffer.
+    void IndexPage(std::string& entry, std::string_view startDirectory, std::string& key) const;
+    /// ResolveUpperLevels from curDir.
+    bool ClimbFrom(std::string_view curDir, std::string_view target, std::string& resolved) const;
     /// The directory part of START_PATH as the run uses it.
     const std::string& StartDirectory() const;
-    bool SameName(const std::string& a, const std::string& b) const;
+    bool SameName(std::string_view a, std::string_view b) const;
     bool CheckFragments() const { return m_program.options.CHECK_FRAGMENTS == 1; }
     /// Remembers a reference to page that names the anchor fragment (CHECK_FRAGMENTS).
     void NoteFragment(const std::string& page, const std::string& fragment, std::string_view target,
@@ -141,8 +173,7 @@ private:
     ResolutionMemo m_memo;
     Resolution m_resolution;
     /// Buffers of the resolution, kept from one reference to the next.
-    std::string m_path;
-    mutable std::string m_indexKey;
+    Place m_place;
     /// The referring page whose hash m_fromHash is.
     std::string m_hashedFrom;
     std::size_t m_fromHash = 0;
@@ -162,6 +193,9 @@ private:
     /// Counts the changes of the start directory, which the memo's outcomes depend on.
     mutable std::uint64_t m_startDirectoryChanges = 0;
     std::uint64_t m_memoStartChanges = 0;
+    /// The start directory and its count of changes as StartPrefiling found them.
+    std::string m_prefileStartDirectory;
+    std::uint64_t m_prefileStamp = 0;
 };
 
 }  // namespace zentrel::refs

@@ -56,11 +56,19 @@ void ReferenceExtractor::FileOutcome(const FilingOutcome& outcome, const char* m
 
 void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
                                  std::string_view target, Resolution& resolution) {
-    const common::RunState& state = m_program.state;
+    m_place.curDir = m_program.state.CurDir;
+    m_place.startDirectory = StartDirectory();
+    Resolve(targetDirectory, targetFile, target, m_place, resolution);
+}
+
+void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
+                                 std::string_view target, Place& place,
+                                 Resolution& resolution) const {
     if (Detailed()) {
         m_services.MessageHandler(true, "Target Dir: " + std::string(targetDirectory) +
-                                            " File:" + std::string(targetFile) + " Target: " +
-                                            std::string(target) + " CurDir:" + state.CurDir);
+                                            " File:" + std::string(targetFile) +
+                                            " Target: " + std::string(target) +
+                                            " CurDir:" + std::string(place.curDir));
     }
     resolution.notesFragment = false;
     resolution.samePage = false;
@@ -115,7 +123,7 @@ void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_v
 
     // Anchoring follows the directory part as given: map addresses come without one.
     const bool anchored = aliased || targetDirectory.starts_with("/");
-    std::string& path = m_path;
+    std::string& path = place.path;
     path.assign(targetDirectory);
     path.append(targetFile);
     const std::size_t hash = path.find('#');
@@ -136,7 +144,7 @@ void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_v
     const std::string_view file = std::string_view(path).substr(nameStart);
     std::string& entry = resolution.text;
     if (directory.starts_with("../")) {
-        if (!ResolveUpperLevels(path, entry)) {
+        if (!ClimbFrom(place.curDir, path, entry)) {
             resolution.notesFragment = false;
             resolution.Ignore(target, kIgnoredListName, "Ignored because of leading ../:");
             return;
@@ -150,12 +158,12 @@ void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_v
     } else {
         // Root-relative and alias references start at the start directory, others at CurDir;
         // without a start directory nothing is re-anchored.
-        if (anchored && !StartDirectory().empty()) {
-            entry.assign(StartDirectory()).append(path, path.starts_with("/") ? 1 : 0);
+        if (anchored && !place.startDirectory.empty()) {
+            entry.assign(place.startDirectory).append(path, path.starts_with("/") ? 1 : 0);
         } else if (aliased) {
             entry.assign(path);
         } else {
-            entry.assign(state.CurDir).append(path);
+            entry.assign(place.curDir).append(path);
         }
     }
     // A map, reached through "../" or not, is read once the reference is filed.
@@ -164,16 +172,20 @@ void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_v
         resolution.mapDirectory.assign(entry, 0, entry.size() - file.size());
         resolution.mapFile.assign(file);
     }
-    IndexPage(entry);
+    IndexPage(entry, place.startDirectory, place.indexKey);
     resolution.Filed();
 }
 
 bool ReferenceExtractor::ResolveUpperLevels(std::string_view target, std::string& resolved) const {
+    return ClimbFrom(m_program.state.CurDir, target, resolved);
+}
+
+bool ReferenceExtractor::ClimbFrom(std::string_view curDir, std::string_view target,
+                                   std::string& resolved) const {
     std::size_t levels = 0;
     while (target.compare(levels * 3, 3, "../") == 0) ++levels;
     const std::string_view rest = target.substr(levels * 3);
 
-    const std::string& curDir = m_program.state.CurDir;
     std::size_t counted = 0;
     std::size_t position = 0;  // 1-based position of the last slash counted
     for (std::size_t i = curDir.size(); i > 0 && counted < levels + 1; --i) {

@@ -124,9 +124,10 @@ void FileRetrieval::FetchHostPage(const std::string& target, const std::string& 
     m_page = std::move(page);
 }
 
-void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host) {
+void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host,
+                                   const refs::ReferenceExtractor* filer) {
     m_readAhead = PageReadAhead::ForRun(
-        m_context, host, [] { return std::make_unique<LocalPageFetcher>(); }, &reader);
+        m_context, host, [] { return std::make_unique<LocalPageFetcher>(); }, &reader, filer);
     if (m_readAhead && !m_context.program.state.LocalMode) m_host = host;
 }
 

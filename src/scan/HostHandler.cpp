@@ -256,7 +256,8 @@ void HostHandler::ReadAhead(std::size_t position) {
 void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
-    m_retrieval.StartReadAhead(m_extractor.Reader(), m_connections.get());
+    m_retrieval.StartReadAhead(m_extractor.Reader(), m_connections.get(),
+                               m_extractor.StartPrefiling() ? &m_extractor : nullptr);
     m_readAheadFrom = 0;
     const ReadAheadStop<FileRetrieval> stop{m_retrieval};
     while (walk.HasEntry() && !m_context.Stopped()) {
@@ -324,7 +325,7 @@ void HostHandler::ScanPage() {
         return;
     }
     if (page->eventsRead) {
-        m_extractor.FilePageEvents(page->events);
+        m_extractor.FilePageEvents(page->events, &page->prefiled);
     } else {
         m_extractor.ScanPage(page->bytes);
     }

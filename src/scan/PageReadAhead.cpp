@@ -4,6 +4,7 @@
 
 #include "HostConnections.h"
 #include "RunContext.h"
+#include "refs/ReferenceExtractor.h"
 
 namespace zentrel::scan {
 
@@ -21,6 +22,7 @@ constexpr std::size_t kBacklog = 2;
 void FetchedPage::Reuse() {
     events.Clear();
     eventsRead = false;
+    prefiled.Clear();
     failure = nullptr;
     dialogue.clear();
     connectionLost = false;
@@ -30,8 +32,8 @@ void FetchedPage::Reuse() {
 
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader,
-                             Load load)
-    : m_window(window), m_reader(reader), m_workerCount(workers), m_load(load) {
+                             Load load, const refs::ReferenceExtractor* filer)
+    : m_window(window), m_reader(reader), m_filer(filer), m_workerCount(workers), m_load(load) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
         m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
@@ -41,16 +43,17 @@ PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
 std::unique_ptr<PageReadAhead> PageReadAhead::ForRun(const RunContext& context,
                                                      HostConnections* host,
                                                      const FetcherFactory& local,
-                                                     const refs::PageReader* reader) {
+                                                     const refs::PageReader* reader,
+                                                     const refs::ReferenceExtractor* filer) {
     if (!context.program.state.LocalMode) {
         if (host == nullptr || host->Count() < 2) return nullptr;
         return std::make_unique<PageReadAhead>(host->Count(), host->Count() * kWindowPerWorker,
-                                               host->Fetchers(), reader);
+                                               host->Fetchers(), reader, Load::Waiting, filer);
     }
     const std::size_t jobs = context.Jobs();
     if (jobs < 2) return nullptr;
     return std::make_unique<PageReadAhead>(jobs, jobs * kWindowPerWorker, local, reader,
-                                           Load::Computing);
+                                           Load::Computing, filer);
 }
 
 PageReadAhead::~PageReadAhead() {
@@ -161,9 +164,12 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
             // A reading that fails is left to the run's thread, which fails as it would alone.
             try {
                 m_reader->Read(page->bytes, page->events);
+                if (m_filer != nullptr)
+                    m_filer->PrefileValues(job->key, page->events, page->prefiled);
                 page->eventsRead = true;
             } catch (...) {
                 page->events.Clear();
+                page->prefiled.Clear();
             }
         }
         {

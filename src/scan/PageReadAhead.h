@@ -15,6 +15,11 @@
 #include "platform/FolderListing.h"
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
+#include "refs/PrefiledValues.h"
+
+namespace zentrel::refs {
+class ReferenceExtractor;
+}
 
 namespace zentrel::scan {
 
@@ -29,6 +34,8 @@ struct FetchedPage {
     std::string bytes;
     refs::PageEvents events;
     bool eventsRead = false;
+    /// How the values of the events are filed, when a filer decided it.
+    refs::PrefiledValues prefiled;
     std::exception_ptr failure;
     /// From a host: the dialogue of the request, and whether the connection was lost with it.
     std::vector<std::string> dialogue;
@@ -66,10 +73,12 @@ public:
 
     /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
     /// window pages are held or in flight at once. With a reader, HTML pages are read for
-    /// their references on the worker too (the reader must outlive the read-ahead). Computing
-    /// workers are woken only for a backlog, as the ones awake take the next jobs.
+    /// their references on the worker too, and with a filer it decides there how their
+    /// values are filed (both must outlive the read-ahead). Computing workers are woken only
+    /// for a backlog, as the ones awake take the next jobs.
     PageReadAhead(std::size_t workers, std::size_t window, const FetcherFactory& makeFetcher,
-                  const refs::PageReader* reader = nullptr, Load load = Load::Waiting);
+                  const refs::PageReader* reader = nullptr, Load load = Load::Waiting,
+                  const refs::ReferenceExtractor* filer = nullptr);
     ~PageReadAhead();
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
@@ -79,7 +88,8 @@ public:
     /// are several).
     static std::unique_ptr<PageReadAhead> ForRun(const RunContext& context, HostConnections* host,
                                                  const FetcherFactory& local,
-                                                 const refs::PageReader* reader = nullptr);
+                                                 const refs::PageReader* reader = nullptr,
+                                                 const refs::ReferenceExtractor* filer = nullptr);
 
     /// True while another page may be scheduled.
     bool HasRoom() const { return m_order.size() < m_window; }
@@ -111,6 +121,7 @@ private:
 
     const std::size_t m_window;
     const refs::PageReader* const m_reader;
+    const refs::ReferenceExtractor* const m_filer;
     const std::size_t m_workerCount;
     const Load m_load;
     std::mutex m_mutex;

@@ -70,16 +70,27 @@ protected:
     }
 };
 
-const std::vector<std::string> kEverything = {"SAVE_MESSAGES=1", "CHECK_DUPES=1", "LOG_FILE=1",
-                                              "DEBUG=1"};
+const std::vector<std::string> kEverything = {"SAVE_MESSAGES=1", "CHECK_DUPES=1", "LOG_FILE=1"};
+
+/// kEverything with each IGNORECASE, and with DEBUG on (every value resolved as it is filed)
+/// and off (the workers decide how the values of each page are filed).
+std::vector<std::vector<std::string>> EverythingEachWay() {
+    std::vector<std::vector<std::string>> ways;
+    for (const char* ignoreCase : {"IGNORECASE=1", "IGNORECASE=0"}) {
+        for (const char* debug : {"DEBUG=1", "DEBUG=0"}) {
+            std::vector<std::string> sets = kEverything;
+            sets.insert(sets.end(), {ignoreCase, debug});
+            ways.push_back(sets);
+        }
+    }
+    return ways;
+}
 
 TEST_F(CliJobs, FixtureSitesGiveTheSameBytes) {
     for (const fs::path& start :
          {site / "index.html", fs::path(ZENTREL_FIXTURES_DIR) / "sites/full/index.html",
           fs::path(ZENTREL_SOURCE_DIR) / "examples/site/index.html"}) {
-        for (const char* ignoreCase : {"IGNORECASE=1", "IGNORECASE=0"}) {
-            std::vector<std::string> sets = kEverything;
-            sets.emplace_back(ignoreCase);
+        for (const std::vector<std::string>& sets : EverythingEachWay()) {
             ExpectSameWithOneAndAllThreads(start.string(), sets);
         }
     }
@@ -88,9 +99,7 @@ TEST_F(CliJobs, FixtureSitesGiveTheSameBytes) {
 TEST_F(CliJobs, BusySiteGivesTheSameBytes) {
     const fs::path busy = root / "busy";
     WriteBusySite(busy);
-    for (const char* ignoreCase : {"IGNORECASE=1", "IGNORECASE=0"}) {
-        std::vector<std::string> sets = kEverything;
-        sets.emplace_back(ignoreCase);
+    for (const std::vector<std::string>& sets : EverythingEachWay()) {
         ExpectSameWithOneAndAllThreads((busy / "index.html").string(), sets);
     }
     // Without the unreadable page the run finishes, and the same holds.

@@ -127,7 +127,9 @@ Texts FragmentTexts(const RefsWorld& world) {
 }
 
 // A run files a value met again from the same directory and base as it did the first time
-// (without detail messages); with them, every value is resolved afresh. Both must agree.
+// (without detail messages); with them, every value is resolved afresh; with read-ahead
+// workers, each page's values are decided on the worker before the page is filed (the last
+// page after START_PATH has changed, so its decisions are no longer valid). All must agree.
 TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
     const std::string values =
         "<a href=\"a/#x\"><a href=\"a/\"><a href=\"a/?q\"><a href=\"b.html#x/y\">"
@@ -143,11 +145,12 @@ TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
         {"/www/sub/page.html", values, "/www/sub/index.html"},
     };
     for (const std::int16_t checkFragments : {0, 1}) {
-        std::array<RefsWorld, 2> worlds;
-        for (std::size_t debug = 0; debug < worlds.size(); ++debug) {
-            RefsWorld& world = worlds[debug];
+        // Remembered outcomes, fresh resolutions, values decided ahead.
+        std::array<RefsWorld, 3> worlds;
+        for (std::size_t way = 0; way < worlds.size(); ++way) {
+            RefsWorld& world = worlds[way];
             common::Program& program = world.program;
-            program.options.DEBUG = static_cast<std::int16_t>(debug);
+            program.options.DEBUG = way == 1 ? 1 : 0;
             program.options.CHECK_FRAGMENTS = checkFragments;
             program.profile.ROOT_LEVEL = 1;
             program.profile.HOST_ALIAS = "www.a.example";
@@ -160,20 +163,32 @@ TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
             }
             world.extractor.DirectoryScanDone();
             world.services.hostFiles["/www/sub/nav.map"] = Fixture("nav.map");
+            program.profile.START_PATH = pages.front()[2];
+            EXPECT_EQ(world.extractor.StartPrefiling(), way != 1);
             for (const auto& [page, text, start] : pages) {
                 program.profile.START_PATH = start;
                 world.ScanFrom(page);
-                world.Scan(text);
+                if (way != 2) {
+                    world.Scan(text);
+                    continue;
+                }
+                PageEvents events;
+                world.extractor.Reader().Read(text, events);
+                PrefiledValues prefiled;
+                world.extractor.PrefileValues(page, events, prefiled);
+                world.extractor.FilePageEvents(events, &prefiled);
             }
         }
         const common::Program& fresh = worlds[1].program;
-        const common::Program& remembered = worlds[0].program;
-        EXPECT_EQ(remembered.ReferenceList.Items(), fresh.ReferenceList.Items());
-        EXPECT_EQ(remembered.ReferenceListFrom.Items(), fresh.ReferenceListFrom.Items());
-        EXPECT_EQ(remembered.IgnoredReferences.Items(), fresh.IgnoredReferences.Items());
-        EXPECT_EQ(remembered.IgnoredReferencesFrom.Items(), fresh.IgnoredReferencesFrom.Items());
-        EXPECT_EQ(FragmentTexts(worlds[0]), FragmentTexts(worlds[1]));
-        EXPECT_EQ(worlds[0].services.retrievals, worlds[1].services.retrievals);
+        for (const std::size_t way : {0, 2}) {
+            const common::Program& program = worlds[way].program;
+            EXPECT_EQ(program.ReferenceList.Items(), fresh.ReferenceList.Items());
+            EXPECT_EQ(program.ReferenceListFrom.Items(), fresh.ReferenceListFrom.Items());
+            EXPECT_EQ(program.IgnoredReferences.Items(), fresh.IgnoredReferences.Items());
+            EXPECT_EQ(program.IgnoredReferencesFrom.Items(), fresh.IgnoredReferencesFrom.Items());
+            EXPECT_EQ(FragmentTexts(worlds[way]), FragmentTexts(worlds[1]));
+            EXPECT_EQ(worlds[way].services.retrievals, worlds[1].services.retrievals);
+        }
     }
 }
 
