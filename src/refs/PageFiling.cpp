@@ -52,7 +52,8 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
     }
     std::size_t filed = 0;
     const auto file = [&](std::string_view value) {
-        if (prefiled == nullptr) return FileValue(value);
+        // One decision per value event, made from these very events.
+        if (prefiled == nullptr || filed == prefiled->Values().size()) return FileValue(value);
         FilePrefiled(*prefiled, prefiled->Values()[filed++], value);
     };
     for (const PageEvent& event : events.Events()) {
