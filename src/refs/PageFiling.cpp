@@ -95,9 +95,7 @@ void ReferenceExtractor::FileValue(std::string_view value) {
             return;
         }
     }
-    m_place.curDir = m_program.state.CurDir;
-    m_place.startDirectory = StartDirectory();
-    ResolveValue(value, m_base, m_place, m_resolution);
+    ResolveValue(value, m_base, PlaceHere(), m_resolution);
     Apply(m_resolution, m_resolution.target);
     // A fragment to remember or a map to read is a side effect of its own, done each time.
     if (memo && !m_resolution.notesFragment && !m_resolution.readsMap) {

@@ -128,6 +128,8 @@ private:
     /// decision.
     void Resolve(std::string_view targetDirectory, std::string_view targetFile,
                  std::string_view target, Place& place, Resolution& resolution) const;
+    /// Where the run's thread resolves from: CurDir and the start directory.
+    Place& PlaceHere();
     /// Resolve from CurDir and the start directory.
     void Resolve(std::string_view targetDirectory, std::string_view targetFile,
                  std::string_view target, Resolution& resolution);

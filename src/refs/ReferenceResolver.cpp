@@ -56,9 +56,13 @@ void ReferenceExtractor::FileOutcome(const FilingOutcome& outcome, const char* m
 
 void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
                                  std::string_view target, Resolution& resolution) {
+    Resolve(targetDirectory, targetFile, target, PlaceHere(), resolution);
+}
+
+ReferenceExtractor::Place& ReferenceExtractor::PlaceHere() {
     m_place.curDir = m_program.state.CurDir;
     m_place.startDirectory = StartDirectory();
-    Resolve(targetDirectory, targetFile, target, m_place, resolution);
+    return m_place;
 }
 
 void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
