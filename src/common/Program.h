@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "HeldTopics.h"
 #include "ProgramOptions.h"
 #include "ReferencePairIndex.h"
 #include "RunState.h"
@@ -54,6 +55,8 @@ struct Program {
     StringList TempListCount;
     /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference and the crawl.
     ReferencePairIndex referencePairs{ReferenceList, ReferenceListFrom};
+    /// Topic references the crawl filed as ignored but keeps out of the two lists for now.
+    HeldTopics heldTopics;
     /// ReferenceList entries that the crawl has removed but not closed up yet.
     std::size_t referenceGap = 0;
     /// Why an entry of InvalidReferences is invalid, where the run knows more than "not

@@ -237,9 +237,14 @@ void ReferenceExtractor::FileIgnored(std::string_view target, const char* listNa
     if (*messagePrefix != '\0' && Detailed()) {
         m_services.MessageHandler(true, messagePrefix + std::string(target));
     }
-    m_program.IgnoredReferences.Append(std::string(target));
-    m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
-    CheckListMaximum(m_program.IgnoredReferences.Count(), listName);
+    common::HeldTopics& held = m_program.heldTopics;
+    if (held.Holds(target)) {
+        held.Add(m_program.IgnoredReferences.Count(), target, m_program.state.CurTarget);
+    } else {
+        m_program.IgnoredReferences.Append(std::string(target));
+        m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
+    }
+    CheckListMaximum(m_program.IgnoredReferences.Count() + held.Count(), listName);
 }
 
 void ReferenceExtractor::FileReference(std::string_view entry, std::size_t entryHash) {

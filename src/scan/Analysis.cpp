@@ -13,7 +13,11 @@ void AnalyseLists(RunContext& context) {
     const NamedFiles named = FindNamedFiles(context);
     CheckReferences(context, named);
     CheckUnusedFiles(context, named);
-    if (profile.IGNORE_TOPICS == 1 && !context.Stopped()) RemoveTopicReferences(context);
+    if (profile.IGNORE_TOPICS == 1 && !context.Stopped()) {
+        RemoveTopicReferences(context);
+    } else {
+        program.heldTopics.Restore(program.IgnoredReferences, program.IgnoredReferencesFrom);
+    }
     // CGI references are dropped even from a stopped run.
     if (profile.IGNORE_CGI == 1) RemoveCgiReferences(context);
     if (!context.Stopped()) {

@@ -75,6 +75,10 @@ void HostHandler::Prepare() {
     program.UnusedList.Clear();
     program.IgnoredReferences.Clear();
     program.IgnoredReferencesFrom.Clear();
+    // Dropped at the end without a message and read by nothing before: no need to keep
+    // topic references as list entries meanwhile.
+    program.heldTopics.Start(program.profile.IGNORE_TOPICS == 1 && program.options.DEBUG != 1 &&
+                             program.options.CHECK_FRAGMENTS != 1);
     program.InvalidReferences.Clear();
     program.InvalidReferencesFrom.Clear();
     program.InvalidReasons.clear();
@@ -348,13 +352,16 @@ RunOutcome HostHandler::End() {
 }
 
 RunOutcome HostHandler::Fail(const Failure& failure) {
+    common::Program& program = m_context.program;
+    // A failed run shows its lists as they stood.
+    program.heldTopics.Restore(program.IgnoredReferences, program.IgnoredReferencesFrom);
     m_connections.reset();
     m_context.cues.Error();
     Message("An Error Has Occurred (" + failure.description + "(" + std::to_string(failure.number) +
             "))");
     ReturnToIdle();
     m_context.view.RemoveThinking();
-    if (!m_context.program.state.LocalMode) {
+    if (!program.state.LocalMode) {
         try {
             if (m_context.ftp.FtpConnected() == 1) m_context.ftp.FtpDisconnect();
         } catch (const std::exception&) {

@@ -11,6 +11,12 @@ namespace zentrel::scan {
 void RemoveTopicReferences(RunContext& context) {
     common::Program& program = context.program;
     context.view.InitializeThinking("Checking Topic References");
+    // Held topics go without a walk, unless each is to be named in a message.
+    if (context.messages.DetailsWritten()) {
+        program.heldTopics.Restore(program.IgnoredReferences, program.IgnoredReferencesFrom);
+    } else {
+        program.heldTopics.Drop();
+    }
     CompactPair(context, program.IgnoredReferences, program.IgnoredReferencesFrom,
                 {.pollsStop = false, .showsProgress = true},
                 [&](const std::string& entry, const std::string&, std::size_t) {
