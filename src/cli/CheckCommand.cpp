@@ -16,9 +16,8 @@
 #include "StartPage.h"
 #include "TerminalText.h"
 #include "common/RunError.h"
-#include "platform/CurlFtp.h"
-#include "platform/CurlHttp.h"
 #include "platform/FileWriter.h"
+#include "platform/NetworkModule.h"
 #include "platform/SoundPlayer.h"
 #include "results/CsvExport.h"
 #include "results/DisplayList.h"
@@ -188,8 +187,8 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
         }
         view.KeepTrace();
     }
-    platform::CurlFtp ftp;
-    platform::CurlHttp http;
+    platform::ModuleFtp ftp;
+    platform::ModuleHttp http;
     platform::SilentSoundPlayer sound;
     scan::ScanEngine engine(program, view, ftp, http, sound);
 

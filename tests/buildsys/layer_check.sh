@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # file | target | the include it must not reach
 cases=(
     "src/common/NumberText.cpp|zentrel_common|platform/RunView.h"
-    "src/platform/FtpText.cpp|zentrel_platform|settings/Profiles.h"
+    "src/platform/FtpText.cpp|zentrel_network|settings/Profiles.h"
     "src/refs/CheckURL.cpp|zentrel_refs|scan/ScanEngine.h"
     "src/refs/PathParser.cpp|zentrel_pathparser|platform/RunView.h"
     "src/settings/Cipher.cpp|zentrel_settings|refs/PageReader.h"

@@ -42,8 +42,8 @@ for file in usr/bin/zentrel usr/bin/zentrel-cli \
     usr/share/applications/zentrel.desktop usr/share/icons/hicolor/48x48/apps/zentrel.png \
     usr/share/man/man1/zentrel.1.gz usr/share/man/man1/zentrel-cli.1.gz \
     usr/share/bash-completion/completions/zentrel-cli \
-    usr/share/doc/zentrel/copyright; do
-    [ -s "$root/$file" ] || fail "the package does not install /$file"
+    usr/share/doc/zentrel/copyright usr/lib/*/zentrel/zentrel-network.so; do
+    [ -s "$(echo "$root"/$file)" ] || fail "the package does not install /$file"
 done
 
 # Man pages are installed gzipped; man reads them so, and each names its program's options.
@@ -81,6 +81,14 @@ check "$root/usr/bin/zentrel-cli" "$work/installed"
 check "$build/src/cli/zentrel-cli" "$work/built"
 grep -q "Invalid References" "$work/installed/report.txt" || fail "the installed program's report has no invalid references"
 cmp -s "$work/installed/report.txt" "$work/built/report.txt" || fail "the installed program's report differs from the build's"
+
+# A remote run loads the network module from where the package put it: the connection to a
+# closed port fails, not the loading.
+status=0
+"$root/usr/bin/zentrel-cli" --home "$work/installed" check /index.html --quiet \
+    --set HOST_NAME=127.0.0.1 --set HOST_PORT=9 2>"$work/remote.txt" || status=$?
+[ "$status" -eq 3 ] && grep -q "connect" "$work/remote.txt" && ! grep -q "network module" "$work/remote.txt" ||
+    fail "the installed zentrel-cli did not reach the network: $(cat "$work/remote.txt")"
 
 dpkg_root -r zentrel >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r"; }
 left=$(find "$root" -path "$root/var" -prune -o -type f -print)
