@@ -1,11 +1,20 @@
 #include "Analysis.h"
 
+#include <algorithm>
+#include <thread>
 #include <vector>
-#include "RunMessages.h"
 
+#include "RunMessages.h"
 #include "common/PathIndex.h"
 
 namespace zentrel::scan {
+
+namespace {
+
+// Fewer lookups than this are not worth a thread of their own.
+constexpr std::size_t kLookupsPerThread = 16384;
+
+}  // namespace
 
 void AnalyseLists(RunContext& context) {
     common::Program& program = context.program;
@@ -39,14 +48,29 @@ void AnalyseAfterTrap(RunContext& context) {
 
 NamedFiles FindNamedFiles(const RunContext& context) {
     const common::Program& program = context.program;
+    const std::size_t count = program.ReferenceList.Count();
+    // The lookups decide nothing, so they share the cores; their answers are taken in order.
+    std::vector<long> files(count);
+    const auto lookUp = [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            files[i] = context.indexes.files.Find(program.ReferenceList[i]);
+        }
+    };
+    const std::size_t threads = std::min(context.Jobs(), count / kLookupsPerThread + 1);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            helpers.emplace_back(lookUp, count * t / threads, count * (t + 1) / threads);
+        }
+        lookUp(0, count / threads);
+    }
     NamedFiles named;
-    named.referenceListed.resize(program.ReferenceList.Count());
+    named.referenceListed.resize(count);
     named.fileNamed.resize(program.FileList.Count());
-    for (std::size_t i = 0; i < program.ReferenceList.Count(); ++i) {
-        const long file = context.indexes.files.Find(program.ReferenceList[i]);
-        if (file < 0) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (files[i] < 0) continue;
         named.referenceListed[i] = true;
-        named.fileNamed[static_cast<std::size_t>(file)] = true;
+        named.fileNamed[static_cast<std::size_t>(files[i])] = true;
     }
     return named;
 }

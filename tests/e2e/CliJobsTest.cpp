@@ -108,4 +108,18 @@ TEST_F(CliJobs, BusySiteGivesTheSameBytes) {
     ExpectSameWithOneAndAllThreads((busy / "index.html").string(), {"SAVE_MESSAGES=1"});
 }
 
+TEST_F(CliJobs, ManyReferencesGiveTheSameBytes) {
+    // Enough references for the analysis to look them up on several threads.
+    const fs::path many = root / "many";
+    std::string page;
+    for (int i = 0; i < 40000; ++i) {
+        const std::string name = "f" + std::to_string(i % 10 == 0 ? i % 50 : i) + ".gif";
+        page += "<img src=\"" + name + "\">";
+        if (i < 60) Write(many / name, "");
+    }
+    Write(many / "index.html", page);
+    ExpectSameWithOneAndAllThreads((many / "index.html").string(),
+                                   {"SAVE_MESSAGES=1", "LIST_MAXIMUM=100000"});
+}
+
 }  // namespace
