@@ -25,10 +25,12 @@ public:
             if (slot.hash == hash && matches(slot.position - 1)) return Position(slot);
         }
     }
-    /// Adds position under hash unless matches accepts one there already.
+    /// Adds position under hash unless matches accepts one there already; true when added.
     template <class Matches>
-    void AddNew(std::size_t position, std::uint32_t hash, const Matches& matches) {
-        if (Find(hash, matches) < 0) Add(position, hash);
+    bool AddNew(std::size_t position, std::uint32_t hash, const Matches& matches) {
+        if (Find(hash, matches) >= 0) return false;
+        Add(position, hash);
+        return true;
     }
     /// Adds position under hash.
     void Add(std::size_t position, std::uint32_t hash);

@@ -69,10 +69,10 @@ void PathIndex::Build(const StringList& list, bool ignoreCase) {
     for (std::size_t i = 0; i < list.Count(); ++i) Add(i);
 }
 
-void PathIndex::Add(std::size_t index) {
+bool PathIndex::Add(std::size_t index) {
     const std::string& entry = (*m_list)[index];
-    m_slots.AddNew(index, Hash(entry),
-                   [&](std::size_t at) { return m_rules((*m_list)[at], entry); });
+    return m_slots.AddNew(index, Hash(entry),
+                          [&](std::size_t at) { return m_rules((*m_list)[at], entry); });
 }
 
 long PathIndex::Find(std::string_view text) const {

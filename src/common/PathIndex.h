@@ -29,8 +29,9 @@ public:
     PathIndex(const StringList& list, bool ignoreCase) : m_list(&list), m_rules{ignoreCase} {}
     /// Indexes every entry of list, replacing what was indexed before.
     void Build(const StringList& list, bool ignoreCase);
-    /// Indexes the list's entry at index (a later equal entry never shadows an earlier one).
-    void Add(std::size_t index);
+    /// Indexes the list's entry at index; false, and nothing indexed, where an equal entry is
+    /// indexed already (a later equal entry never shadows an earlier one).
+    bool Add(std::size_t index);
     bool Contains(std::string_view text) const { return Find(text) >= 0; }
     /// Position of the first equal entry, or -1.
     long Find(std::string_view text) const;

@@ -42,10 +42,19 @@ std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, 
     return page;
 }
 
-void ReferenceExtractor::DirectoryScanDone() {
+void ReferenceExtractor::DirectoryScanDone(const common::PathIndex* files,
+                                           const common::PathIndex* filesExact) {
     const bool ignoreCase = m_program.options.IGNORECASE == 1;
-    m_files.Build(m_program.FileList, ignoreCase);
-    m_filesExact.Build(m_program.FileList, false);
+    m_ownFiles = {};
+    m_ownFilesExact = {};
+    if (files == nullptr || filesExact == nullptr) {
+        m_ownFiles.Build(m_program.FileList, ignoreCase);
+        m_ownFilesExact.Build(m_program.FileList, false);
+        files = &m_ownFiles;
+        filesExact = &m_ownFilesExact;
+    }
+    m_files = files;
+    m_filesExact = filesExact;
     m_directories.Build(m_program.DirectoryList, ignoreCase);
     // The outcomes depend on the lists just indexed.
     m_memo.Clear();
@@ -88,8 +97,8 @@ void ReferenceExtractor::IndexPage(std::string& entry, std::string_view startDir
     // The page named exactly comes first: index.html beside INDEX.HTML is the index.
     for (const char* name : kIndexPages) {
         key.assign(directory).append(name);
-        long found = m_filesExact.Find(key);
-        if (found < 0) found = m_files.Find(key);
+        long found = m_filesExact->Find(key);
+        if (found < 0) found = m_files->Find(key);
         if (found >= 0) {
             entry = m_program.FileList.At(static_cast<std::size_t>(found));
             return;

@@ -26,8 +26,10 @@ public:
     ReferenceExtractor(common::Program& program, platform::RunServices& services);
 
     /// Called once the directory scan is complete, before the first page is scanned:
-    /// indexes DirectoryList and FileList for the directory/index-page lookups.
-    void DirectoryScanDone();
+    /// indexes DirectoryList, and FileList for the directory/index-page lookups unless the
+    /// caller keeps FileList's indexes itself (by IGNORECASE, and exactly) and lends them.
+    void DirectoryScanDone(const common::PathIndex* files = nullptr,
+                           const common::PathIndex* filesExact = nullptr);
 
     /// Scans the whole work file as an HTML page.
     void ParseFile();
@@ -166,8 +168,10 @@ private:
 
     common::Program& m_program;
     platform::RunServices& m_services;
-    common::PathIndex m_files;
-    common::PathIndex m_filesExact;
+    common::PathIndex m_ownFiles;
+    common::PathIndex m_ownFilesExact;
+    const common::PathIndex* m_files = &m_ownFiles;
+    const common::PathIndex* m_filesExact = &m_ownFilesExact;
     common::PathIndex m_directories;
     PathParser m_parser;
     /// The outcomes of values filed from pages, used again while nothing they depend on

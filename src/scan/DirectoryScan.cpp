@@ -248,10 +248,10 @@ void DirectoryScan::AddFile(const std::string& path, std::int64_t size) {
     const std::size_t index = program.FileList.Count();
     program.FileList.Append(path);
     program.FileSizes.Append(path + SizeDigits(size));
-    if (m_context.IgnoreCase() && m_context.indexes.files.Contains(path)) {
+    // A name indexed before, without regard to case, makes this file a case twin.
+    if (!m_context.indexes.files.Add(index) && m_context.IgnoreCase()) {
         m_context.indexes.caseTwins.insert(path);
     }
-    m_context.indexes.files.Add(index);
     m_context.indexes.filesExact.Add(index);
     m_context.messages.CheckListMaximum(program.FileList, "File List");
 }

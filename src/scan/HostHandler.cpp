@@ -46,7 +46,7 @@ RunOutcome HostHandler::Run() {
         const bool reached = m_context.program.state.LocalMode || Connect();
         CheckStartFile(reached);
         ScanDirectories();
-        m_extractor.DirectoryScanDone();
+        m_extractor.DirectoryScanDone(&m_context.indexes.files, &m_context.indexes.filesExact);
         ScanStartPage();
         Crawl();
         m_connections.reset();
