@@ -243,14 +243,14 @@ void DirectoryScan::AddDirectory(std::string path) {
     m_context.messages.CheckListMaximum(program.DirectoryList, "Directory List");
 }
 
-void DirectoryScan::AddFile(const std::string& path, std::int64_t size) {
+void DirectoryScan::AddFile(std::string path, std::int64_t size) {
     common::Program& program = m_context.program;
     const std::size_t index = program.FileList.Count();
-    program.FileList.Append(path);
     program.FileSizes.Append(path + SizeDigits(size));
+    program.FileList.Append(std::move(path));
     // A name indexed before, without regard to case, makes this file a case twin.
     if (!m_context.indexes.files.Add(index) && m_context.IgnoreCase()) {
-        m_context.indexes.caseTwins.insert(path);
+        m_context.indexes.caseTwins.insert(program.FileList[index]);
     }
     m_context.indexes.filesExact.Add(index);
     m_context.messages.CheckListMaximum(program.FileList, "File List");

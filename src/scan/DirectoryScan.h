@@ -53,7 +53,7 @@ private:
     /// posts why it is skipped.
     bool Representable(const std::string& prefix, const std::string& name);
     void AddDirectory(std::string path);
-    void AddFile(const std::string& path, std::int64_t size);
+    void AddFile(std::string path, std::int64_t size);
 
     /// A symbolic link of a remote listing, and where its line says it points.
     struct HostLink {
