@@ -34,6 +34,10 @@ public:
     }
     /// Adds position under hash.
     void Add(std::size_t position, std::uint32_t hash);
+    /// Starts fetching the first slot that hash probes, for a Find or Add soon after.
+    void Prefetch(std::uint32_t hash) const {
+        if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+    }
     /// Room for count entries without growing.
     void Reserve(std::size_t count);
     /// Forgets position, held under hash.

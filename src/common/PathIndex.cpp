@@ -8,6 +8,9 @@ namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 
+/// How many entries ahead AddFrom fetches slots: about one memory latency's worth of work.
+constexpr std::size_t kFetchAhead = 8;
+
 /// The word with every ASCII lower-case letter among its eight bytes made upper case.
 std::uint64_t UpperWord(std::uint64_t word) {
     const std::uint64_t low = word & (0x7F * kOnes);
@@ -65,8 +68,25 @@ bool PathKeyRules::operator()(std::string_view a, std::string_view b) const {
 
 void PathIndex::Build(const StringList& list, bool ignoreCase) {
     *this = PathIndex(list, ignoreCase);
-    m_slots.Reserve(list.Count());
-    for (std::size_t i = 0; i < list.Count(); ++i) Add(i);
+    AddFrom(0);
+}
+
+std::vector<std::size_t> PathIndex::AddFrom(std::size_t first) {
+    const std::size_t last = m_list->Count();
+    if (first >= last) return {};
+    m_slots.Reserve(m_slots.Count() + (last - first));
+    std::vector<std::uint32_t> hashes(last - first);
+    for (std::size_t i = first; i < last; ++i) hashes[i - first] = Hash((*m_list)[i]);
+    std::vector<std::size_t> notIndexed;
+    for (std::size_t i = first; i < last; ++i) {
+        if (i + kFetchAhead < last) m_slots.Prefetch(hashes[i + kFetchAhead - first]);
+        const std::string& entry = (*m_list)[i];
+        if (!m_slots.AddNew(i, hashes[i - first],
+                            [&](std::size_t at) { return m_rules((*m_list)[at], entry); })) {
+            notIndexed.push_back(i);
+        }
+    }
+    return notIndexed;
 }
 
 bool PathIndex::Add(std::size_t index) {

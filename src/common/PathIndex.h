@@ -32,6 +32,10 @@ public:
     /// Indexes the list's entry at index; false, and nothing indexed, where an equal entry is
     /// indexed already (a later equal entry never shadows an earlier one).
     bool Add(std::size_t index);
+    /// Indexes the list's entries from first on, as Add does one by one, and answers the ones
+    /// not indexed. Each slot is fetched ahead of its turn, which a table larger than the
+    /// caches needs.
+    std::vector<std::size_t> AddFrom(std::size_t first);
     bool Contains(std::string_view text) const { return Find(text) >= 0; }
     /// Position of the first equal entry, or -1.
     long Find(std::string_view text) const;

@@ -170,6 +170,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         if (directory.link || linkedHere) links.MarkLinked(path);
         AddDirectory(std::move(path));
     }
+    const std::size_t firstFile = m_context.program.FileList.Count();
     for (const platform::LocalFile& file : listing.files) {
         if (local && !Representable(prefix, file.name)) continue;
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
@@ -178,6 +179,16 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
                           file.link || linkedHere);
         }
     }
+    IndexFiles(firstFile);
+}
+
+void DirectoryScan::IndexFiles(std::size_t first) {
+    // A name indexed before, without regard to case, makes a file a case twin.
+    const common::StringList& files = m_context.program.FileList;
+    for (const std::size_t twin : m_context.indexes.files.AddFrom(first)) {
+        if (m_context.IgnoreCase()) m_context.indexes.caseTwins.insert(files[twin]);
+    }
+    m_context.indexes.filesExact.AddFrom(first);
 }
 
 bool DirectoryScan::Representable(const std::string& prefix, const std::string& name) {
@@ -245,14 +256,8 @@ void DirectoryScan::AddDirectory(std::string path) {
 
 void DirectoryScan::AddFile(std::string path, std::int64_t size) {
     common::Program& program = m_context.program;
-    const std::size_t index = program.FileList.Count();
     program.FileSizes.Append(path + SizeDigits(size));
     program.FileList.Append(std::move(path));
-    // A name indexed before, without regard to case, makes this file a case twin.
-    if (!m_context.indexes.files.Add(index) && m_context.IgnoreCase()) {
-        m_context.indexes.caseTwins.insert(program.FileList[index]);
-    }
-    m_context.indexes.filesExact.Add(index);
     m_context.messages.CheckListMaximum(program.FileList, "File List");
 }
 

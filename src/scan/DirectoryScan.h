@@ -53,7 +53,10 @@ private:
     /// posts why it is skipped.
     bool Representable(const std::string& prefix, const std::string& name);
     void AddDirectory(std::string path);
+    /// Appends a file to FileList and FileSizes; IndexFiles indexes it.
     void AddFile(std::string path, std::int64_t size);
+    /// Indexes the files of FileList from first on.
+    void IndexFiles(std::size_t first);
 
     /// A symbolic link of a remote listing, and where its line says it points.
     struct HostLink {
