@@ -30,6 +30,8 @@ public:
     }
     /// The same, the pair's hash being known.
     bool Contains(std::string_view entry, std::string_view from, std::uint32_t hash) const;
+    /// Starts fetching where a pair of this hash is looked up, for a lookup soon after.
+    void Prefetch(std::uint32_t hash) const { m_slots.Prefetch(hash); }
     /// Indexes the pair just appended at position.
     void Add(std::size_t position) {
         Add(position, Hash(SideHash(m_entries[position]), SideHash(m_froms[position])));

@@ -6,6 +6,9 @@ namespace zentrel::refs {
 
 namespace {
 
+/// How many values ahead the filing starts a reference's pair lookup.
+constexpr std::size_t kFetchAhead = 8;
+
 /// Posts prefix + tag as a detail message, the tag's line ends read as blanks so that one
 /// message stays one line of the log.
 void PostTag(platform::RunServices& services, const char* prefix, std::string_view tag) {
@@ -51,10 +54,22 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
         prefiled = nullptr;
     }
     std::size_t filed = 0;
+    const std::size_t fromHash = prefiled != nullptr ? FromHash() : 0;
     const auto file = [&](std::string_view value) {
         // One decision per value event, made from these very events.
-        if (prefiled == nullptr || filed == prefiled->Values().size()) return FileValue(value);
-        FilePrefiled(*prefiled, prefiled->Values()[filed++], value);
+        const std::vector<PrefiledValues::Value>* decided =
+            prefiled != nullptr ? &prefiled->Values() : nullptr;
+        if (decided == nullptr || filed == decided->size()) return FileValue(value);
+        // The pair index outgrows the caches on a large site: the lookup of a reference a few
+        // values on is started now.
+        if (filed + kFetchAhead < decided->size()) {
+            const PrefiledValues::Value& ahead = (*decided)[filed + kFetchAhead];
+            if (ahead.action == PrefiledValues::Action::Reference) {
+                m_program.referencePairs.Prefetch(
+                    common::ReferencePairIndex::Hash(ahead.textHash, fromHash));
+            }
+        }
+        FilePrefiled(*prefiled, (*decided)[filed++], value);
     };
     for (const PageEvent& event : events.Events()) {
         switch (event.kind) {

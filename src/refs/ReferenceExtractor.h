@@ -151,6 +151,8 @@ private:
     /// Files entry in the reference lists unless this page has filed it before; entryHash is
     /// its hash as a side of a reference pair.
     void FileReference(std::string_view entry, std::size_t entryHash);
+    /// The hash of CurTarget as the referring side of a pair.
+    std::size_t FromHash();
     /// Tests the size of the list just added to against the list maximum.
     void CheckListMaximum(std::size_t count, const char* listName);
     /// Replaces entry by the index page of the directory it names, if it names one that has;

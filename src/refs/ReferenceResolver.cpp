@@ -247,15 +247,20 @@ void ReferenceExtractor::FileIgnored(std::string_view target, const char* listNa
     CheckListMaximum(m_program.IgnoredReferences.Count() + held.Count(), listName);
 }
 
-void ReferenceExtractor::FileReference(std::string_view entry, std::size_t entryHash) {
-    const std::string& from = m_program.state.CurTarget;
+std::size_t ReferenceExtractor::FromHash() {
     // The referring page is the same for every reference of a page: hashed once.
+    const std::string& from = m_program.state.CurTarget;
     if (!m_fromHashed || from != m_hashedFrom) {
         m_hashedFrom = from;
         m_fromHash = common::ReferencePairIndex::SideHash(from);
         m_fromHashed = true;
     }
-    const std::uint32_t hash = common::ReferencePairIndex::Hash(entryHash, m_fromHash);
+    return m_fromHash;
+}
+
+void ReferenceExtractor::FileReference(std::string_view entry, std::size_t entryHash) {
+    const std::string& from = m_program.state.CurTarget;
+    const std::uint32_t hash = common::ReferencePairIndex::Hash(entryHash, FromHash());
     if (m_program.referencePairs.Contains(entry, from, hash)) return;
     m_program.AppendReference(entry, from, hash);
     CheckListMaximum(m_program.ReferenceCount(), kReferenceListName);
