@@ -80,23 +80,16 @@ std::vector<std::size_t> PathIndex::AddFrom(std::size_t first) {
     std::vector<std::size_t> notIndexed;
     for (std::size_t i = first; i < last; ++i) {
         if (i + kFetchAhead < last) m_slots.Prefetch(hashes[i + kFetchAhead - first]);
-        const std::string& entry = (*m_list)[i];
-        if (!m_slots.AddNew(i, hashes[i - first],
-                            [&](std::size_t at) { return m_rules((*m_list)[at], entry); })) {
-            notIndexed.push_back(i);
-        }
+        if (!m_slots.AddNew(i, hashes[i - first], Equals((*m_list)[i]))) notIndexed.push_back(i);
     }
     return notIndexed;
 }
 
 bool PathIndex::Add(std::size_t index) {
     const std::string& entry = (*m_list)[index];
-    return m_slots.AddNew(index, Hash(entry),
-                          [&](std::size_t at) { return m_rules((*m_list)[at], entry); });
+    return m_slots.AddNew(index, Hash(entry), Equals(entry));
 }
 
-long PathIndex::Find(std::string_view text) const {
-    return m_slots.Find(Hash(text), [&](std::size_t at) { return m_rules((*m_list)[at], text); });
-}
+long PathIndex::Find(std::string_view text) const { return m_slots.Find(Hash(text), Equals(text)); }
 
 }  // namespace zentrel::common

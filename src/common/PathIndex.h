@@ -44,6 +44,10 @@ private:
     std::uint32_t Hash(std::string_view text) const {
         return static_cast<std::uint32_t>(m_rules(text) >> 32);
     }
+    /// Whether the entry at a position equals text, for the table's probes.
+    auto Equals(std::string_view text) const {
+        return [this, text](std::size_t at) { return m_rules((*m_list)[at], text); };
+    }
 
     const StringList* m_list = nullptr;
     PathKeyRules m_rules;

@@ -81,9 +81,7 @@ struct Program {
 
     /// Appends to ReferenceList and ReferenceListFrom and keeps the pair index.
     void AppendReference(const std::string& entry, const std::string& from) {
-        AppendReference(entry, from,
-                        ReferencePairIndex::Hash(ReferencePairIndex::SideHash(entry),
-                                                 ReferencePairIndex::SideHash(from)));
+        AppendReference(entry, from, ReferencePairIndex::PairHash(entry, from));
     }
     /// The same, the pair's hash in the index being known.
     void AppendReference(std::string_view entry, std::string_view from, std::uint32_t hash);

@@ -23,10 +23,14 @@ public:
     static std::size_t SideHash(std::string_view text);
     /// The hash of a pair from the hashes of its sides.
     static std::uint32_t Hash(std::size_t entryHash, std::size_t fromHash);
+    /// The hash of a pair.
+    static std::uint32_t PairHash(std::string_view entry, std::string_view from) {
+        return Hash(SideHash(entry), SideHash(from));
+    }
 
     /// True when some indexed position holds exactly this pair.
     bool Contains(std::string_view entry, std::string_view from) const {
-        return Contains(entry, from, Hash(SideHash(entry), SideHash(from)));
+        return Contains(entry, from, PairHash(entry, from));
     }
     /// The same, the pair's hash being known.
     bool Contains(std::string_view entry, std::string_view from, std::uint32_t hash) const;
@@ -34,7 +38,7 @@ public:
     void Prefetch(std::uint32_t hash) const { m_slots.Prefetch(hash); }
     /// Indexes the pair just appended at position.
     void Add(std::size_t position) {
-        Add(position, Hash(SideHash(m_entries[position]), SideHash(m_froms[position])));
+        Add(position, PairHash(m_entries[position], m_froms[position]));
     }
     /// The same, the pair's hash being known.
     void Add(std::size_t position, std::uint32_t hash);

@@ -53,12 +53,12 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
         (Detailed() || !prefiled->FiledFrom(m_program.state.CurDir, m_startDirectoryChanges))) {
         prefiled = nullptr;
     }
+    const std::vector<PrefiledValues::Value>* decided =
+        prefiled != nullptr ? &prefiled->Values() : nullptr;
+    const std::size_t fromHash = decided != nullptr ? FromHash() : 0;
     std::size_t filed = 0;
-    const std::size_t fromHash = prefiled != nullptr ? FromHash() : 0;
     const auto file = [&](std::string_view value) {
         // One decision per value event, made from these very events.
-        const std::vector<PrefiledValues::Value>* decided =
-            prefiled != nullptr ? &prefiled->Values() : nullptr;
         if (decided == nullptr || filed == decided->size()) return FileValue(value);
         // The pair index outgrows the caches on a large site: the lookup of a reference a few
         // values on is started now.

@@ -132,9 +132,6 @@ private:
                  std::string_view target, Place& place, Resolution& resolution) const;
     /// Where the run's thread resolves from: CurDir and the start directory.
     Place& PlaceHere();
-    /// Resolve from CurDir and the start directory.
-    void Resolve(std::string_view targetDirectory, std::string_view targetFile,
-                 std::string_view target, Resolution& resolution);
     /// Resolves value as the page with the base directory base holds it.
     void ResolveValue(std::string_view value, const std::string& base, Place& place,
                       Resolution& resolution) const;

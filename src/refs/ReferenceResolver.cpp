@@ -33,7 +33,7 @@ void ReferenceExtractor::MakeAddition(std::string_view targetDirectory, std::str
                                       std::string_view target) {
     // Its own resolution: a map read while filing files its lines through here.
     Resolution resolution;
-    Resolve(targetDirectory, targetFile, target, resolution);
+    Resolve(targetDirectory, targetFile, target, PlaceHere(), resolution);
     Apply(resolution, target);
 }
 
@@ -52,11 +52,6 @@ void ReferenceExtractor::FileOutcome(const FilingOutcome& outcome, const char* m
     } else {
         FileIgnored(outcome.text, outcome.listName, messagePrefix);
     }
-}
-
-void ReferenceExtractor::Resolve(std::string_view targetDirectory, std::string_view targetFile,
-                                 std::string_view target, Resolution& resolution) {
-    Resolve(targetDirectory, targetFile, target, PlaceHere(), resolution);
 }
 
 ReferenceExtractor::Place& ReferenceExtractor::PlaceHere() {
