@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/HeldTopics.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::common {
 namespace {
@@ -11,6 +12,8 @@ struct Filing {
     std::string entry;
     std::string from;
 };
+
+void PrintTo(const Filing& f, std::ostream* os) { *os << f.entry << " from " << f.from; }
 
 /// Files every entry as the crawl does, holding what may be held.
 void File(HeldTopics& held, StringList& entries, StringList& froms,
@@ -54,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<Filing>{
             {"x", "p"},
             {"y", "p"},
-            {"#long-anchor-name-past-any-small-buffer", "/a/folder/of/some/depth/page.html"}}));
+            {"#long-anchor-name-past-any-small-buffer", "/a/folder/of/some/depth/page.html"}}),
+    zentrel::test::PrintedName{});
 
 TEST(HeldTopics, HoldsOnlyTopicsAndOnlyWhileHolding) {
     HeldTopics held;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include "support/CaseNames.h"
 
 namespace zentrel::common {
 namespace {
@@ -15,6 +16,10 @@ struct HostCase {
     std::int16_t profilePort;
     std::uint16_t port;
 };
+
+void PrintTo(const HostCase& c, std::ostream* os) {
+    *os << c.hostName << " port " << c.profilePort;
+}
 
 class HostAddressTest : public ::testing::TestWithParam<HostCase> {};
 
@@ -37,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"sftp://example.com", Protocol::Sftp, "example.com", 2222, 2222},
         // Ports above 32767 are stored with the sign bit.
         HostCase{"ftps://10.0.0.1", Protocol::FtpsImplicitTls, "10.0.0.1", -19275, 46261},
-        HostCase{"", Protocol::Ftp, "", 21, 21}));
+        HostCase{"", Protocol::Ftp, "", 21, 21}),
+    zentrel::test::PrintedName{});
 
 TEST(HostAddress, HostNameWithPutsTheSchemeBack) {
     for (Protocol p :

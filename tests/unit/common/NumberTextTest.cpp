@@ -2,6 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/RunError.h"
+#include "support/CaseNames.h"
 
 using namespace zentrel::common;
 
@@ -9,6 +10,10 @@ struct NumberCase {
     const char* text;
     int expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << "text " << ::testing::PrintToString(c.text) << " is " << c.expected;
+}
 
 class LeadingInt16Test : public ::testing::TestWithParam<NumberCase> {};
 
@@ -22,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeadingInt16Test,
                                            NumberCase{"  -7", -7}, NumberCase{"", 0},
                                            NumberCase{"1e2", 100}, NumberCase{"32767", 32767},
                                            NumberCase{"-32768", -32768}, NumberCase{"+5", 5},
-                                           NumberCase{"-0.5", 0}, NumberCase{"12 34", 12}));
+                                           NumberCase{"-0.5", 0}, NumberCase{"12 34", 12}),
+                         zentrel::test::PrintedName{});
 
 TEST(LeadingInt16, OutOfRangeIsAnError) {
     EXPECT_THROW(LeadingInt16("40000"), RunError);

@@ -1,6 +1,7 @@
 #include "platform/LineAssembler.h"
 
 #include <gtest/gtest.h>
+#include "support/CaseNames.h"
 
 namespace zentrel::platform {
 namespace {
@@ -9,6 +10,11 @@ struct PiecesCase {
     std::vector<std::string> pieces;
     std::vector<std::string> lines;
 };
+
+void PrintTo(const PiecesCase& c, std::ostream* os) {
+    for (const std::string& piece : c.pieces)
+        *os << "piece " << ::testing::PrintToString(piece) << " ";
+}
 
 class LineAssemblerTest : public ::testing::TestWithParam<PiecesCase> {};
 
@@ -27,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PiecesCase{{"a\r", "\nb", "c\r\n"}, {"a", "bc"}},
                       PiecesCase{{"last line without end"}, {"last line without end"}},
                       PiecesCase{{"x\r\n\r\n", "y\r"}, {"x", "", "y"}},
-                      PiecesCase{{"in\rside\n"}, {"in\rside"}}, PiecesCase{{}, {}}));
+                      PiecesCase{{"in\rside\n"}, {"in\rside"}}, PiecesCase{{}, {}}),
+    zentrel::test::PrintedName{});
 
 }  // namespace
 }  // namespace zentrel::platform

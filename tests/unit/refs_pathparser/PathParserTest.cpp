@@ -1,6 +1,7 @@
 #include "refs/PathParser.h"
 
 #include <gtest/gtest.h>
+#include "support/CaseNames.h"
 
 namespace zentrel::refs {
 namespace {
@@ -11,6 +12,8 @@ struct SplitCase {
     std::string fileName;
     std::string fileExtension;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "spec " << c.fileSpec; }
 
 class PathParserTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -39,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"archive.tar.gz", "", "archive.tar.gz", "gz"},
         SplitCase{"file.", "", "file.", ""}, SplitCase{".htaccess", "", ".htaccess", "htaccess"},
         SplitCase{"", "", "", ""}, SplitCase{"/", "/", "", ""},
-        SplitCase{"../img/a.gif", "../img/", "a.gif", "gif"}));
+        SplitCase{"../img/a.gif", "../img/", "a.gif", "gif"}),
+    zentrel::test::NumberedName{});
 
 TEST(PathParserLimitsTest, NewParserIsEmptyAndLongPathsSplitAlike) {
     PathParser parser;

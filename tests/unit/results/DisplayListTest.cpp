@@ -4,6 +4,7 @@
 
 #include "Recorders.h"
 #include "results/DisplayItems.h"
+#include "support/CaseNames.h"
 
 using namespace zentrel;
 using results::DisplayList;
@@ -44,6 +45,8 @@ struct EmptyCase {
     const char* caption;
 };
 
+void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.item; }
+
 class EmptyListDisplay : public DisplayListTest, public ::testing::WithParamInterface<EmptyCase> {};
 
 TEST_P(EmptyListDisplay, ShowsHeadersAndZeroCaption) {
@@ -68,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
             "Invalid References", {"Referenced in", "Reference"}, "Invalid References (0 Files)"},
         EmptyCase{
             "Ignored References", {"Referenced in", "Reference"}, "Ignored References (0 Files)"},
-        EmptyCase{"Duplicate Files", {"Duplicate Files"}, "Duplicate File Listing (0 Entries)"}));
+        EmptyCase{"Duplicate Files", {"Duplicate Files"}, "Duplicate File Listing (0 Entries)"}),
+    zentrel::test::PrintedName{});
 
 TEST_F(DisplayListTest, UnknownItemLeavesTheViewAsItIs) {
     EXPECT_FALSE(DisplayList(program, "Host File list", "All Files", "None", progress, services));

@@ -1,6 +1,7 @@
 #include "results/MaskFilter.h"
 
 #include <gtest/gtest.h>
+#include "support/CaseNames.h"
 
 using namespace zentrel;
 using results::CheckFileMask;
@@ -12,6 +13,8 @@ struct MaskCase {
     const char* name;
     bool expected;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.mask << " on " << c.name; }
 
 class MaskFilter : public ::testing::TestWithParam<MaskCase> {
 protected:
@@ -47,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"User Defined", "NOTES.TXT", true}, MaskCase{"User Defined", "LOGO.GIF", true},
         MaskCase{"User Defined", "README", false}, MaskCase{"User Defined", "FILE.", false},
         // Unknown texts match nothing, compared exactly.
-        MaskCase{"all files", "A.GIF", false}, MaskCase{"", "A.GIF", false}));
+        MaskCase{"all files", "A.GIF", false}, MaskCase{"", "A.GIF", false}),
+    zentrel::test::PrintedName{});
 
 TEST(MaskFilterUser, NameWithoutDotNeedsTheDotEntry) {
     common::Program program;

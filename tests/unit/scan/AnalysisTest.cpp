@@ -8,6 +8,7 @@
 #include "scan/RunContext.h"
 #include "scan/RunMessages.h"
 #include "settings/Configuration.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -66,6 +67,8 @@ struct CaseRun {
     Strings unused;
 };
 
+void PrintTo(const CaseRun& c, std::ostream* os) { *os << "IGNORECASE " << c.ignoreCase; }
+
 class IgnoreCaseTest : public AnalysisTest, public ::testing::WithParamInterface<CaseRun> {};
 
 TEST_P(IgnoreCaseTest, ReferencesAndFilesCompareAsTheSettingSays) {
@@ -81,7 +84,8 @@ TEST_P(IgnoreCaseTest, ReferencesAndFilesCompareAsTheSettingSays) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, IgnoreCaseTest,
                          ::testing::Values(CaseRun{1, {}, {}},
-                                           CaseRun{0, {"/www/Index.html"}, {"/www/index.html"}}));
+                                           CaseRun{0, {"/www/Index.html"}, {"/www/index.html"}}),
+                         zentrel::test::PrintedName{});
 
 // Case twins: a reference that names the later one of two files that differ only in case
 // names both, and a listed file that no reference names is unused however it is spelt.
@@ -135,6 +139,8 @@ struct DupCase {
     Strings keptFroms;
 };
 
+void PrintTo(const DupCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.entries); }
+
 class DuplicateEntriesTest : public AnalysisTest, public ::testing::WithParamInterface<DupCase> {};
 
 TEST_P(DuplicateEntriesTest, LastOfEachGroupSurvivesWithItsReferrer) {
@@ -153,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {"a", "b", "c"},
                               {"4", "5", "6"}},
                       // Exact comparison: letter case makes different entries.
-                      DupCase{{"A", "a"}, {"1", "2"}, {"A", "a"}, {"1", "2"}}));
+                      DupCase{{"A", "a"}, {"1", "2"}, {"A", "a"}, {"1", "2"}}),
+    zentrel::test::PrintedName{});
 
 TEST_F(AnalysisTest, StopDuringDuplicateRemovalKeepsTheRest) {
     Fill(program.InvalidReferences, program.InvalidReferencesFrom, {"a", "a", "b", "b"},

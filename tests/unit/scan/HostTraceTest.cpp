@@ -2,6 +2,7 @@
 
 #include "EngineHarness.h"
 #include "scan/HostTrace.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -45,6 +46,8 @@ struct ReplyCase {
     std::string expected;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.line << " with " << c.startPath; }
+
 class FtpReplyTest : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(FtpReplyTest, CurrentDirectoryReplyCompletesTheStartPath) {
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"257 no quotes here\r\n", "/www/index.html", "/www/index.html"},
         ReplyCase{"257 \"/home/u is cwd\r\n", "www/i.html", "/home/u is cw/www/i.html"},
         ReplyCase{"257 \"\r\n", "/www/index.html", "/www/index.html"},
-        ReplyCase{"PWD\r\n", "/www/index.html", "/www/index.html"}));
+        ReplyCase{"PWD\r\n", "/www/index.html", "/www/index.html"}),
+    zentrel::test::NumberedName{});
 
 TEST_F(HostTraceTest, RepliesDuringOtherOperationsOnlyTrace) {
     h.program.profile.START_PATH = "www/index.html";

@@ -3,6 +3,7 @@
 #include "EngineHarness.h"
 #include "scan/HostLinks.h"
 #include "scan/ListingLine.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -11,6 +12,8 @@ struct NameCase {
     std::string line;
     std::optional<std::string> name;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.line); }
 
 class ListingNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -28,13 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"-rw-r--r--   1 user     group        4711 Jan 01 12:00  lead.html", " lead.html"},
         // Other formats keep the last-space rule.
         NameCase{"01-01-20  12:00PM       4711 My Page.html", "Page.html"},
-        NameCase{"nospace", std::nullopt}));
+        NameCase{"nospace", std::nullopt}),
+    zentrel::test::PrintedName{});
 struct SizeCase {
     std::string line;
     int startCol;
     int endCol;
     std::int64_t size;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << "columns " << c.startCol << " to " << c.endCol << " of " << c.line;
+}
 
 class SizeFromListingTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -51,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{kLine, 43, 33, 0}, SizeCase{kLine, 0, 43, 0},
                       SizeCase{"-rw-r--r--   1 u g  4294967296 Jan 01 12:00 big.iso\r\n", 20, 31,
                                4294967296LL},
-                      SizeCase{"-rw-r--r--   1 user     group        47.5 x\r\n", 33, 43, 48}));
+                      SizeCase{"-rw-r--r--   1 user     group        47.5 x\r\n", 33, 43, 48}),
+    zentrel::test::PrintedName{});
 
 TEST(SizeDigits, NineDigitsWithLeadingZeros) {
     EXPECT_EQ(SizeDigits(4711), "000004711");

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "EngineHarness.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -67,6 +68,8 @@ struct DepthCase {
     Strings files;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << "MAX_LEVELS " << c.maxLevels; }
+
 class LocalDepthTest : public LocalEdgeTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(LocalDepthTest, DepthCountsFromTheStartFolder) {
@@ -86,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LocalDepthTest,
                                            DepthCase{0,
                                                      {"a/", "a/b/", "a/b/c/"},
                                                      {"index.html", "a/1.gif", "a/b/2.gif",
-                                                      "a/b/c/3.gif"}}));
+                                                      "a/b/c/3.gif"}}),
+                         zentrel::test::PrintedName{});
 
 TEST_F(LocalEdgeTest, PagesDifferingOnlyInCaseAreBothScanned) {
     // With IGNORECASE 1 one name must not hide its case twin, or the twin's links go unfiled.
@@ -115,6 +119,8 @@ struct CaseVariant {
     Strings unused;
 };
 
+void PrintTo(const CaseVariant& c, std::ostream* os) { *os << "IGNORECASE " << c.ignoreCase; }
+
 class CaseVariantTest : public LocalEdgeTest, public ::testing::WithParamInterface<CaseVariant> {};
 
 TEST_P(CaseVariantTest, ALinkInAnotherCase) {
@@ -130,8 +136,8 @@ TEST_P(CaseVariantTest, ALinkInAnotherCase) {
 // With IGNORECASE 1 the page is fetched under its listed name and scanned, so pic.gif is used.
 INSTANTIATE_TEST_SUITE_P(BothWays, CaseVariantTest,
                          ::testing::Values(CaseVariant{1, {}, {}},
-                                           CaseVariant{
-                                               0, {"Page.html"}, {"page.html", "pic.gif"}}));
+                                           CaseVariant{0, {"Page.html"}, {"page.html", "pic.gif"}}),
+                         zentrel::test::PrintedName{});
 
 TEST_F(LocalEdgeTest, StopDuringTheDirectoryScan) {
     Page("index.html", "<a href=\"a/x.html\">");

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "SettingsTestSupport.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::settings {
 namespace {
@@ -134,6 +135,10 @@ struct SoundCase {
     std::int16_t expected;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << "value " << ::testing::PrintToString(c.value) << " is " << c.expected;
+}
+
 class SoundValueTest : public ConfigurationTest, public ::testing::WithParamInterface<SoundCase> {};
 
 TEST_P(SoundValueTest, ReadsTheLeadingNumberRoundedHalfToEven) {
@@ -149,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SoundValueTest,
                                            SoundCase{"2.5", 2}, SoundCase{"3.5", 4},
                                            SoundCase{"-2.5", -2}, SoundCase{"  7", 7},
                                            SoundCase{"1e1", 10}, SoundCase{"", 0},
-                                           SoundCase{"32767", 32767}, SoundCase{"-32768", -32768}));
+                                           SoundCase{"32767", 32767}, SoundCase{"-32768", -32768}),
+                         zentrel::test::NumberedName{});
 
 TEST_F(ConfigurationTest, OutOfRangeNumberEndsReadingAndRewritesFromMemory) {
     std::string file = DefaultFileWith(9, "#TRACE_WINDOW=1");
@@ -207,7 +213,8 @@ TEST_P(OldVersionTest, FirstLineWithoutVersionKeyResetsAndRewrites) {
 
 INSTANTIATE_TEST_SUITE_P(FirstLines, OldVersionTest,
                          ::testing::Values("", "#ZENTREL3.5.0", " #ZENTREL=3.5.0", "#zentrel=3.5.0",
-                                           "ZENTREL=3.5.0"));
+                                           "ZENTREL=3.5.0"),
+                         zentrel::test::NumberedName{});
 
 TEST_F(ConfigurationTest, AnyVersionAfterTheKeyIsAccepted) {
     const std::string file = DefaultFileWith(0, "#ZENTREL=1.0.0") + "#TRAILING=1\r\n";

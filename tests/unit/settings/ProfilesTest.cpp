@@ -6,6 +6,7 @@
 
 #include "SettingsTestSupport.h"
 #include "settings/Configuration.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::settings {
 namespace {
@@ -209,7 +210,8 @@ TEST_P(UnsafeNameTest, IsRefusedAndNothingIsWrittenOrDeleted) {
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeNameTest,
                          ::testing::Values("../victim", "sub/site", "..\\victim", "a\\b", ".", "..",
-                                           std::string("site\0x", 6), "/tmp/abs"));
+                                           std::string("site\0x", 6), "/tmp/abs"),
+                         zentrel::test::NumberedName{});
 
 TEST(ProfileNameProblem, NamesInsideTheDataFolderAreUsableAndEmptyIsNot) {
     for (const char* name : {"my site", "...", ".hidden", "a..b", "site.pro",
@@ -270,6 +272,8 @@ struct UnstorableCase {
     std::string message;
 };
 
+void PrintTo(const UnstorableCase& c, std::ostream* os) { *os << c.message; }
+
 class UnstorableProfileTest : public ProfilesTest,
                               public ::testing::WithParamInterface<UnstorableCase> {};
 
@@ -299,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "USER_NAME \"me\n\" holds a line break"},
         UnstorableCase{&common::SiteProfile::ACCOUNT_NAME, ",", "ACCOUNT_NAME \",\" holds a comma"},
         UnstorableCase{&common::SiteProfile::HOST_ALIAS, "a,b",
-                       "HOST_ALIAS \"a,b\" holds a comma"}));
+                       "HOST_ALIAS \"a,b\" holds a comma"}),
+    zentrel::test::PrintedName{});
 
 TEST_F(ProfilesTest, ProfileListHoldsProFilesOfAnyCaseInByteOrder) {
     for (const char* name : {"site2.pro", "site.pro", "Big.PRO", "mixed.Pro", "notes.txt",

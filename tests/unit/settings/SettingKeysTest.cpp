@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "settings/Configuration.h"
+#include "support/CaseNames.h"
 
 namespace zentrel::settings {
 namespace {
@@ -15,6 +16,10 @@ struct KeyCase {
     std::string value;
     std::string errorPart;  // empty: accepted
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.key << " " << ::testing::PrintToString(c.value);
+}
 
 class ApplySettingTest : public ::testing::TestWithParam<KeyCase> {
 protected:
@@ -45,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"URL_PARALLEL", "64", ""}, KeyCase{"URL_PARALLEL", "0", "URL_PARALLEL"},
         KeyCase{"URL_PARALLEL", "65", "URL_PARALLEL"}, KeyCase{"HOST_NAME", "ftp.example.com", ""},
         KeyCase{"START_PATH", "", ""}, KeyCase{"NO_SUCH_KEY", "1", "NO_SUCH_KEY"},
-        KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}));
+        KeyCase{"USER_PASSWORD", "secret", "--password-stdin"}),
+    zentrel::test::NumberedName{});
 
 TEST(SettingKeysTest, HighPortsKeepTheirBitsInTheSixteenBitField) {
     common::Program program;
