@@ -4,11 +4,6 @@
 
 namespace zentrel::common {
 
-std::string AddBackslash(const std::string& folder) {
-    if (!folder.empty() && folder.back() == '\\') return folder;
-    return folder + '\\';
-}
-
 std::size_t SlashCount(const std::string& curDir) {
     if (curDir.empty()) return 0;
     return static_cast<std::size_t>(std::count(curDir.begin(), curDir.end() - 1, '/'));

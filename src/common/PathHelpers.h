@@ -9,8 +9,6 @@
 
 namespace zentrel::common {
 
-/// The folder path followed by "\" unless it already ends with one.
-std::string AddBackslash(const std::string& folder);
 /// Number of "/" among the characters of curDir except its last one.
 /// Counted in full: a host path may hold far more than 32,767 slashes.
 std::size_t SlashCount(const std::string& curDir);

@@ -51,8 +51,6 @@ struct Program {
     StringList UnusedList;
     StringList DuplicateList;
     StringList GetFileList;
-    StringList TempList;
-    StringList TempListCount;
     /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference and the crawl.
     ReferencePairIndex referencePairs{ReferenceList, ReferenceListFrom};
     /// Topic references the crawl filed as ignored but keeps out of the two lists for now.

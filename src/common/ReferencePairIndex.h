@@ -28,19 +28,11 @@ public:
         return Hash(SideHash(entry), SideHash(from));
     }
 
-    /// True when some indexed position holds exactly this pair.
-    bool Contains(std::string_view entry, std::string_view from) const {
-        return Contains(entry, from, PairHash(entry, from));
-    }
-    /// The same, the pair's hash being known.
+    /// True when some indexed position holds exactly this pair of this hash.
     bool Contains(std::string_view entry, std::string_view from, std::uint32_t hash) const;
     /// Starts fetching where a pair of this hash is looked up, for a lookup soon after.
     void Prefetch(std::uint32_t hash) const { m_slots.Prefetch(hash); }
-    /// Indexes the pair just appended at position.
-    void Add(std::size_t position) {
-        Add(position, PairHash(m_entries[position], m_froms[position]));
-    }
-    /// The same, the pair's hash being known.
+    /// Indexes the pair of this hash just appended at position.
     void Add(std::size_t position, std::uint32_t hash);
     /// Forgets the pair at position (it is being dropped from the lists).
     void Remove(std::size_t position);

@@ -10,7 +10,6 @@ namespace zentrel::common {
 class StringList {
 public:
     void Append(std::string entry) { m_items.push_back(std::move(entry)); }
-    void Replace(std::size_t index, std::string entry) { m_items.at(index) = std::move(entry); }
     void RemoveAt(std::size_t index) {
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     }

@@ -86,7 +86,6 @@ void HostHandler::Prepare() {
     program.FileList.Clear();
     program.ClearReferences();
     program.GetFileList.Clear();
-    program.TempList.Clear();
     program.DuplicateList.Clear();
     program.FileSizes.Clear();
     m_trace.Clear();

@@ -4,12 +4,6 @@
 
 using namespace zentrel::common;
 
-TEST(PathHelpers, AddBackslash) {
-    EXPECT_EQ(AddBackslash("C:\\app"), "C:\\app\\");
-    EXPECT_EQ(AddBackslash("C:\\app\\"), "C:\\app\\");
-    EXPECT_EQ(AddBackslash(""), "\\");
-}
-
 TEST(PathHelpers, SlashCountIgnoresLastCharacter) {
     EXPECT_EQ(SlashCount("/www/docs/"), 2u);
     EXPECT_EQ(SlashCount("/"), 0u);

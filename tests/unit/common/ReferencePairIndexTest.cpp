@@ -20,7 +20,10 @@ struct Lists {
     void Append(const std::string& entry, const std::string& from) {
         entries.Append(entry);
         froms.Append(from);
-        index.Add(entries.Count() - 1);
+        index.Add(entries.Count() - 1, ReferencePairIndex::PairHash(entry, from));
+    }
+    bool Contains(const std::string& entry, const std::string& from) const {
+        return index.Contains(entry, from, ReferencePairIndex::PairHash(entry, from));
     }
     /// The walk's view: the first write positions and those from read on.
     bool Walked(const std::string& entry, const std::string& from, std::size_t write,
@@ -40,12 +43,12 @@ TEST(ReferencePairIndex, FindsExactPairsOnly) {
     lists.Append("a.html", "index.html");
     lists.Append("b.html", "index.html");
     lists.Append("a.html", "b.html");
-    EXPECT_TRUE(lists.index.Contains("a.html", "index.html"));
-    EXPECT_TRUE(lists.index.Contains("a.html", "b.html"));
-    EXPECT_FALSE(lists.index.Contains("b.html", "b.html"));
-    EXPECT_FALSE(lists.index.Contains("A.html", "index.html"));
+    EXPECT_TRUE(lists.Contains("a.html", "index.html"));
+    EXPECT_TRUE(lists.Contains("a.html", "b.html"));
+    EXPECT_FALSE(lists.Contains("b.html", "b.html"));
+    EXPECT_FALSE(lists.Contains("A.html", "index.html"));
     lists.index.Clear();
-    EXPECT_FALSE(lists.index.Contains("a.html", "index.html"));
+    EXPECT_FALSE(lists.Contains("a.html", "index.html"));
 }
 
 TEST(ReferencePairIndex, FollowsAWalkThatDropsAndAppends) {
@@ -78,7 +81,7 @@ TEST(ReferencePairIndex, FollowsAWalkThatDropsAndAppends) {
         for (int k = 0; k < 5; ++k) {
             const std::string entry = name(40);
             const std::string from = name(8);
-            ASSERT_EQ(lists.index.Contains(entry, from), lists.Walked(entry, from, write, read))
+            ASSERT_EQ(lists.Contains(entry, from), lists.Walked(entry, from, write, read))
                 << entry << " from " << from;
         }
     }
@@ -95,8 +98,8 @@ TEST(ReferencePairIndex, FollowsAWalkThatDropsAndAppends) {
         for (int f = 0; f < 8; ++f) {
             const std::string entry = std::to_string(e) + ".html";
             const std::string from = std::to_string(f) + ".html";
-            EXPECT_EQ(lists.index.Contains(entry, from), lists.Walked(entry, from, 0, 0));
+            EXPECT_EQ(lists.Contains(entry, from), lists.Walked(entry, from, 0, 0));
         }
     }
-    EXPECT_TRUE(lists.index.Contains("new.html", "0.html"));
+    EXPECT_TRUE(lists.Contains("new.html", "0.html"));
 }
