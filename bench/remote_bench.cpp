@@ -128,9 +128,11 @@ int main(int argc, char** argv) {
     const Result local = Run((site / "index.html").string(), nullptr);
     Print("local", local);
     bool allSame = true;
+    const std::string startPath =
+        (std::filesystem::path("/") / site.filename() / "index.html").string();
     for (const int count : connections) {
         const int loginsBefore = server.Logins();
-        const Result remote = Run("/" + site.filename().string() + "/index.html", &server, count);
+        const Result remote = Run(startPath, &server, count);
         Print("remote", remote);
         const bool same = local.files == remote.files && local.references == remote.references &&
                           local.invalid == remote.invalid && local.unused == remote.unused;

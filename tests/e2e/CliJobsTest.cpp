@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "support/Numbered.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void Write(const fs::path& path, const std::string& bytes) {
 void WriteBusySite(const fs::path& site) {
     std::string start = "<link href=\"s.css\" rel=\"stylesheet\"><img usemap=\"#m\" src=\"a.map\">";
     for (int d = 0; d < 12; ++d) {
-        const std::string folder = "f" + std::to_string(d) + "/";
+        const std::string folder = zentrel::test::Numbered("f", d) + "/";
         start += "<a href=\"" + folder + "p0.html\">";
         for (int p = 0; p < 40; ++p) {
             std::string page = "<a href=\"../index.html\"><a href=\"p" + std::to_string(p + 1) +
@@ -29,8 +30,9 @@ void WriteBusySite(const fs::path& site) {
             if (p % 9 == 0) page += "<a href=\"../f" + std::to_string((d + 1) % 12) + "/p3.html\">";
             if (p % 11 == 0) page += "<a href=\"gone" + std::to_string(p) + ".html\">";
             if (p % 13 == 0) page += "<a href=\"../\"><a href=\"./p1.html#top\">";
-            Write(site / (folder + "p" + std::to_string(p) + ".html"), page);
-            Write(site / (folder + "i" + std::to_string(p % 9) + ".gif"), std::string(p % 3, 'x'));
+            Write(site / (folder + zentrel::test::Numbered("p", p) + ".html"), page);
+            Write(site / (folder + zentrel::test::Numbered("i", p % 9) + ".gif"),
+                  std::string(p % 3, 'x'));
         }
         Write(site / (folder + "P2.html"), "<img src=\"twin.gif\">");
         Write(site / (folder + "twin.gif"), "");
@@ -113,7 +115,7 @@ TEST_F(CliJobs, ManyReferencesGiveTheSameBytes) {
     const fs::path many = root / "many";
     std::string page;
     for (int i = 0; i < 40000; ++i) {
-        const std::string name = "f" + std::to_string(i % 10 == 0 ? i % 50 : i) + ".gif";
+        const std::string name = zentrel::test::Numbered("f", i % 10 == 0 ? i % 50 : i) + ".gif";
         page += "<img src=\"" + name + "\">";
         if (i < 60) Write(many / name, "");
     }

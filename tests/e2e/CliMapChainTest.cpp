@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/Numbered.h"
 #include "support/Servers.h"
 
 namespace {
@@ -20,11 +21,11 @@ protected:
         std::ofstream(chain / "index.html") << "<a href=\"m0.map\"><img src=\"nav.gif\" ismap></a>";
         std::ofstream(chain / "nav.gif") << "GIF";
         for (int i = 0; i < mapCount; ++i) {
-            std::ofstream map(chain / ("m" + std::to_string(i) + ".map"), std::ios::binary);
+            std::ofstream map(chain / (zentrel::test::Numbered("m", i) + ".map"), std::ios::binary);
             if (i + 1 < mapCount) map << "rect m" << i + 1 << ".map 0,0 1,1\r\n";
             map << "rect end" << i << ".html 0,0 1,1\r\n";
         }
-        std::ofstream(chain / ("end" + std::to_string(mapCount - 1) + ".html")) << "x";
+        std::ofstream(chain / (zentrel::test::Numbered("end", mapCount - 1) + ".html")) << "x";
     }
 
     /// Checks the run's lists: every map and the last page are used, and the pages that the
@@ -35,7 +36,8 @@ protected:
         EXPECT_NE(r.out.find("\"UnusedList\": []"), std::string::npos);
         const std::size_t invalid = r.out.find("\"InvalidReferences\": [");
         ASSERT_NE(invalid, std::string::npos);
-        const std::string last = "\"" + prefix + "end" + std::to_string(mapCount - 1) + ".html\"";
+        const std::string last =
+            "\"" + prefix + zentrel::test::Numbered("end", mapCount - 1) + ".html\"";
         EXPECT_NE(r.out.find("\"" + prefix + "end0.html\"", invalid), std::string::npos);
         EXPECT_EQ(r.out.find(last, invalid), std::string::npos);
     }

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/Numbered.h"
 
 namespace {
 
@@ -152,7 +153,8 @@ using namespace zentrel::e2e;
 TEST_F(Cli, ListMaximumEndsAbortedWithTheHint) {
     const fs::path many = site / "many";
     fs::create_directories(many);
-    for (int i = 0; i < 31000; ++i) std::ofstream(many / ("f" + std::to_string(i) + ".txt"));
+    for (int i = 0; i < 31000; ++i)
+        std::ofstream(many / (zentrel::test::Numbered("f", i) + ".txt"));
     const ProcessResult r =
         Run({"check", "--quiet", Page("index.html"), "--list", "Host File List"});
     EXPECT_EQ(r.status, 2) << r.err;

@@ -2,6 +2,7 @@
 // depend on how the run keeps them meanwhile.
 
 #include "CliFixture.h"
+#include "support/Numbered.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
     void WriteTopicSite() {
         std::string start;
         for (int p = 0; p < 40; ++p) {
-            const std::string name = "t" + std::to_string(p) + ".html";
+            const std::string name = zentrel::test::Numbered("t", p) + ".html";
             start += "<a href=\"" + name + "\">";
             std::string page;
             for (int i = 0; i < 800; ++i) {

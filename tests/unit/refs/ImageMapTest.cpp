@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "RefsWorld.h"
+#include "support/Numbered.h"
 
 namespace zentrel::refs::test {
 namespace {
@@ -204,12 +205,12 @@ TEST(ImageMap, ChainOfMaps) {
     RefsWorld world;
     world.ScanFrom("/www/index.html");
     for (int i = 0; i < kMaps; ++i) {
-        const std::filesystem::path map = world.folder / ("m" + std::to_string(i) + ".map");
+        const std::filesystem::path map = world.folder / (zentrel::test::Numbered("m", i) + ".map");
         std::ofstream out(map);
         out << "rect a" << i << ".html\r\n";
         if (i + 1 < kMaps) out << "rect m" << i + 1 << ".map\r\n";
         out << "rect b" << i << ".html\r\n";
-        world.services.hostFiles["/www/m" + std::to_string(i) + ".map"] = map;
+        world.services.hostFiles[zentrel::test::Numbered("/www/m", i) + ".map"] = map;
     }
     world.File("m0.map");
     const Texts& references = world.References();
@@ -219,7 +220,7 @@ TEST(ImageMap, ChainOfMaps) {
     EXPECT_EQ(references[2], "/www/m1.map");
     EXPECT_EQ(references[3], "/www/a1.html");
     // The inner maps end first, then each outer map's last line follows.
-    EXPECT_EQ(references[2 * kMaps], "/www/b" + std::to_string(kMaps - 1) + ".html");
+    EXPECT_EQ(references[2 * kMaps], zentrel::test::Numbered("/www/b", kMaps - 1) + ".html");
     EXPECT_EQ(references.back(), "/www/b0.html");
     EXPECT_EQ(world.program.ReferenceListFrom.Items().back(), "/www/m0.map");
     EXPECT_EQ(world.program.state.CurTarget, "/www/index.html");

@@ -11,6 +11,7 @@
 
 #include "Recorders.h"
 #include "common/RunError.h"
+#include "support/Numbered.h"
 
 using namespace zentrel;
 using results::ReportText;
@@ -129,7 +130,8 @@ TEST_F(ReportTest, PaddingStopsAt255Columns) {
     program.options.SAVE_REFERENCES = 1;
     const std::string longPath = "/www/" + std::string(3900, 'x') + ".html";
     const std::string mid(300, 'm');
-    for (int i = 0; i < 30000; ++i) program.AppendReference("r" + std::to_string(i), "a.html");
+    for (int i = 0; i < 30000; ++i)
+        program.AppendReference(zentrel::test::Numbered("r", i), "a.html");
     program.AppendReference("r", longPath);
     program.AppendReference("r", mid);
     const std::string report = ReportText(program);

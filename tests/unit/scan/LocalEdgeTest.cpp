@@ -8,6 +8,7 @@
 
 #include "EngineHarness.h"
 #include "support/CaseNames.h"
+#include "support/Numbered.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -179,7 +180,7 @@ TEST_F(LocalEdgeTest, FolderVanishingDuringTheScanEndsTheRunAborted) {
 
 TEST_F(LocalEdgeTest, FolderFailingAheadOfTheScanFailsWhereASerialRunWould) {
     Page("index.html", "x");
-    for (int i = 10; i < 30; ++i) Page("f" + std::to_string(i) + "/a.gif", "");
+    for (int i = 10; i < 30; ++i) Page(zentrel::test::Numbered("f", i) + "/a.gif", "");
     // Gone before the read-ahead comes to it: its window holds four folders per job.
     h.view.onMessage = [&](const std::string& text) {
         if (text == "Getting Directory For " + Site() + "f10/") {
@@ -359,7 +360,8 @@ void CutDeep(const std::filesystem::path& root, int levels, const std::string& n
     int fd = ::dup(top);
     for (int i = 1; i <= levels && fd >= 0; ++i) {
         const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
-        if (i % 8 == 0) ::renameat(fd, name.c_str(), top, ("piece" + std::to_string(i)).c_str());
+        if (i % 8 == 0)
+            ::renameat(fd, name.c_str(), top, (zentrel::test::Numbered("piece", i)).c_str());
         ::close(fd);
         fd = child;
     }
@@ -397,11 +399,12 @@ TEST_F(LocalEdgeTest, FoldersListedAheadGiveTheListsAndMessagesOfASerialRun) {
     Page("index.html", "<a href=\"a0/p.html\">");
     for (int a = 0; a < 12; ++a) {
         for (int b = 0; b < 4; ++b) {
-            const std::string folder = "a" + std::to_string(a) + "/b" + std::to_string(b) + "/";
-            Page(folder + "x" + std::to_string(a * b) + ".gif", std::string(b, 'x'));
+            const std::string folder =
+                zentrel::test::Numbered("a", a) + zentrel::test::Numbered("/b", b) + "/";
+            Page(folder + zentrel::test::Numbered("x", a * b) + ".gif", std::string(b, 'x'));
             Page(folder + "c/deep.gif", "");
         }
-        Page("a" + std::to_string(a) + "/p.html",
+        Page(zentrel::test::Numbered("a", a) + "/p.html",
              "<img src=\"b1/x" + std::to_string(a) + ".gif\">");
     }
     Page("a3/odd\\name/lost.gif", "");

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <future>
 #include <stdexcept>
+#include "support/Numbered.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -59,7 +60,7 @@ TEST(PageReadAheadTest, ManyPagesOnManyWorkersInOrder) {
     int next = 0;
     for (int taken = 0; taken < 500; ++taken) {
         while (ahead.HasRoom() && next < 500) {
-            ahead.Schedule(std::to_string(next), "p" + std::to_string(next), false);
+            ahead.Schedule(std::to_string(next), zentrel::test::Numbered("p", next), false);
             ++next;
         }
         const auto page = ahead.Take(std::to_string(taken));

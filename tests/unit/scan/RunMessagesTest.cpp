@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "EngineHarness.h"
+#include "support/Numbered.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -16,7 +17,7 @@ protected:
 };
 
 TEST_F(RunMessagesTest, MessageListKeepsTheLast51OldestFirst) {
-    for (int i = 1; i <= 60; ++i) h.engine->MessageHandler(false, "m" + std::to_string(i));
+    for (int i = 1; i <= 60; ++i) h.engine->MessageHandler(false, zentrel::test::Numbered("m", i));
     const auto& list = h.program.Message;
     ASSERT_EQ(list.Count(), 51u);
     EXPECT_EQ(list[0], "m10");
