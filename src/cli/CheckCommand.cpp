@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 
 #include "CheckOptions.h"
 #include "ConsoleView.h"
@@ -123,14 +122,38 @@ void WriteReportFile(const fs::path& path, const common::Program& program, Forma
         file.Close();
         return;
     }
-    std::error_code error;
-    fs::create_directories(path, error);
     for (const results::ResultList& list : results::kResultLists) {
         platform::FileWriter file(path / (std::string(list.name) + ".csv"),
                                   platform::Links::Follow);
         results::WriteCsvList(file.Stream(), program, list);
         file.Close();
     }
+}
+
+/// The files of --report and --trace can be written: found out before the run, so that an hour
+/// of it does not end in a file that cannot be made. Prints why and returns false when not.
+bool OutputsWritable(const CheckOptions& options) {
+    try {
+        if (options.trace) platform::CheckWritable(*options.trace, platform::Links::Follow);
+    } catch (const common::RunError& error) {
+        PrintError("cannot write the trace file: " + error.Description());
+        return false;
+    }
+    if (!options.report || *options.report == "-") return true;
+    const fs::path report = *options.report;
+    try {
+        if (options.format != Format::Csv) {
+            platform::CheckWritable(report, platform::Links::Follow);
+            return true;
+        }
+        std::error_code error;
+        fs::create_directories(report, error);
+        platform::CheckWritable(report / "files.csv", platform::Links::Follow);
+    } catch (const common::RunError& error) {
+        PrintError("cannot write the report: " + error.Description());
+        return false;
+    }
+    return true;
 }
 
 /// The last line on stderr after a run that did not finish: why.
@@ -175,18 +198,10 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
         return kExitAborted;
     }
 
+    if (!OutputsWritable(options)) return kExitFailed;
+
     ConsoleView view(program, {options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1});
-    std::optional<platform::FileWriter> trace;
-    if (options.trace) {
-        // Made before the run, so that an unwritable file is found out before an hour of it.
-        try {
-            trace.emplace(*options.trace, platform::Links::Follow);
-        } catch (const common::RunError& error) {
-            PrintError("cannot write the trace file: " + error.Description());
-            return kExitFailed;
-        }
-        view.KeepTrace();
-    }
+    if (options.trace) view.KeepTrace();
     platform::ModuleFtp ftp;
     platform::ModuleHttp http;
     platform::SilentSoundPlayer sound;
@@ -200,10 +215,11 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     view.Finish(OutcomeTitle(outcome));
 
     int status = ExitStatus(program, outcome);
-    if (trace) {
+    if (options.trace) {
         try {
-            scan::WriteTrace(trace->Stream(), program, view.TraceLines());
-            trace->Close();
+            platform::FileWriter trace(*options.trace, platform::Links::Follow);
+            scan::WriteTrace(trace.Stream(), program, view.TraceLines());
+            trace.Close();
         } catch (const common::RunError& error) {
             PrintError("cannot write the trace file: " + error.Description());
             status = kExitFailed;

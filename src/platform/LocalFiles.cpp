@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <system_error>
 
@@ -22,45 +21,6 @@ void RequireRegular(const FileDescriptor& fd, const fs::path& path, struct stat&
     if (::fstat(fd.Get(), &info) != 0) throw PathError(errno, path.native());
     if (!S_ISREG(info.st_mode)) throw NotRegularFile(path.native());
 }
-
-/// Closes the descriptor and removes the temporary file unless the rename took it.
-class TemporaryFile {
-public:
-    TemporaryFile(const fs::path& target, mode_t mode) {
-        static std::atomic<unsigned> counter{0};
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            m_path = target;
-            m_path += ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-            m_fd = FileDescriptor(
-                ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            if (m_fd || errno != EEXIST) break;
-        }
-        // A missing folder makes open() answer ENOENT; the program calls that a missing path.
-        if (!m_fd) throw FileError(errno == ENOENT ? ENOTDIR : errno);
-    }
-    ~TemporaryFile() {
-        m_fd = FileDescriptor();
-        if (!m_committed) ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    void Write(const std::string& content) {
-        if (!WriteAll(m_fd.Get(), content)) throw FileError(errno);
-        if (::fsync(m_fd.Get()) != 0) throw FileError(errno);
-        if (::close(m_fd.Release()) != 0) throw FileError(errno);
-    }
-
-    void RenameOver(const fs::path& target) {
-        if (::rename(m_path.c_str(), target.c_str()) != 0) throw FileError(errno);
-        m_committed = true;
-    }
-
-private:
-    fs::path m_path;
-    FileDescriptor m_fd;
-    bool m_committed = false;
-};
 
 }  // namespace
 
@@ -137,12 +97,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-void ReplaceFile(const fs::path& path, const std::string& content, mode_t mode) {
-    TemporaryFile temporary(path, mode);
-    temporary.Write(content);
-    temporary.RenameOver(path);
 }
 
 bool CopyFile(const fs::path& source, const fs::path& target) {

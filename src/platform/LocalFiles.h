@@ -36,11 +36,6 @@ void AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 /// Writes all of bytes to fd; false with errno set when it cannot.
 bool WriteAll(int fd, std::string_view bytes);
 
-/// Writes content to a new file in the same folder and renames it over path, so a failure
-/// leaves the previous file whole. mode: permission of a new file (before the umask).
-/// RunError on failure.
-void ReplaceFile(const std::filesystem::path& path, const std::string& content, mode_t mode);
-
 /// Copies the bytes of the regular file source over target; false when it cannot.
 bool CopyFile(const std::filesystem::path& source, const std::filesystem::path& target);
 

@@ -6,7 +6,7 @@
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
 #include "common/Version.h"
-#include "platform/LocalFiles.h"
+#include "platform/FileWriter.h"
 
 namespace zentrel::settings {
 

@@ -13,7 +13,7 @@
 #include "common/Version.h"
 #include "platform/FileErrors.h"
 #include "platform/FolderListing.h"
-#include "platform/LocalFiles.h"
+#include "platform/FileWriter.h"
 
 namespace zentrel::settings {
 

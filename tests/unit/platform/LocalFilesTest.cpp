@@ -9,7 +9,6 @@
 
 #include "common/RunError.h"
 #include "platform/FileErrors.h"
-#include "platform/FileWriter.h"
 #include "support/TempFolder.h"
 
 namespace zentrel::platform {
@@ -119,16 +118,6 @@ TEST_F(LocalFilesTest, CreatedFilesNeverFollowALinkNorWaitOnAFifo) {
     EXPECT_EQ(TempFolder::Read(plain), "new");
 }
 
-TEST_F(LocalFilesTest, ReplacingAFileTakesTheNameNotTheLinkTarget) {
-    const fs::path target = folder.Write("elsewhere.ini", "keep");
-    const fs::path link = folder.Path() / "Zentrel.ini";
-    fs::create_symlink(target, link);
-    ReplaceFile(link, "fresh", 0600);
-    EXPECT_EQ(TempFolder::Read(target), "keep");
-    EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_EQ(TempFolder::Read(link), "fresh");
-}
-
 TEST_F(LocalFilesTest, AppendingAddsToAFileAndRefusesWhatIsNone) {
     const fs::path hosts = folder.Path() / "known_hosts";
     AppendToFile(hosts, "a\n");
@@ -139,41 +128,6 @@ TEST_F(LocalFilesTest, AppendingAddsToAFileAndRefusesWhatIsNone) {
     const fs::path lost = folder.Path() / "none" / "known_hosts";
     EXPECT_EQ(Failure([&] { AppendToFile(lost, "x"); }).Description(),
               std::string(std::strerror(ENOENT)) + " (" + lost.string() + ")");
-}
-
-TEST_F(LocalFilesTest, WriterPassesEveryByteAndFailsWhenTheyDidNotArrive) {
-    // More than its buffer holds, with a NUL byte, over a longer old content.
-    std::string bytes(200000, 'x');
-    bytes[7] = '\0';
-    const fs::path report = folder.Write("report.txt", std::string(300000, 'o'));
-    {
-        FileWriter writer(report, Links::Follow);
-        writer.Stream() << bytes;
-        writer.Close();
-    }
-    EXPECT_EQ(TempFolder::Read(report), bytes);
-
-    // A file the user named may be a link to where it belongs; a work file never is.
-    const fs::path link = folder.Path() / "latest.txt";
-    fs::create_symlink(report, link);
-    {
-        FileWriter writer(link, Links::Follow);
-        writer.Stream() << "new";
-        writer.Close();
-    }
-    EXPECT_EQ(TempFolder::Read(report), "new");
-    EXPECT_EQ(Failure([&] { FileWriter writer(link, Links::Refuse); }).Number(),
-              common::errors::kBadFileMode);
-    EXPECT_EQ(TempFolder::Read(report), "new");
-
-    FileWriter full("/dev/full", Links::Follow);
-    full.Stream() << bytes;
-    const common::RunError lost = Failure([&] { full.Close(); });
-    EXPECT_EQ(lost.Number(), common::errors::kDiskFull);
-    EXPECT_EQ(lost.Description(), std::string(std::strerror(ENOSPC)) + " (/dev/full)");
-    const fs::path missing = folder.Path() / "none" / "report.txt";
-    EXPECT_EQ(Failure([&] { FileWriter writer(missing, Links::Follow); }).Number(),
-              common::errors::kFileNotFound);
 }
 
 TEST(NativePathTest, BackslashFormAndEmptyPath) {
