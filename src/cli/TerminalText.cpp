@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "common/Utf8Text.h"
+
 namespace zentrel::cli {
 
 namespace {
@@ -31,26 +33,65 @@ void AppendEscape(std::string& out, unsigned char c) {
     }
 }
 
-template <typename Predicate>
-std::string Escape(std::string_view text, Predicate escaped) {
+/// Whether the bytes of text at i are a C1 control: a byte 0x80-0x9F that is no part of a
+/// UTF-8 sequence (an 8-bit terminal acts on it) or U+0080-U+009F in UTF-8. length receives
+/// the bytes that belong together there.
+bool IsC1(std::string_view text, std::size_t i, std::size_t& length) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    length = common::Utf8Length(text, i);
+    if (length == 0) {
+        length = 1;
+        return c >= 0x80 && c <= 0x9F;
+    }
+    return length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+}
+
+/// Appends text with its C0 and C1 controls escaped, except tabs when keepTabs.
+void AppendShown(std::string& out, std::string_view text, bool keepTabs) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (IsControl(c) && !(keepTabs && c == '\t')) {
+                AppendEscape(out, c);
+            } else {
+                out += text[i];
+            }
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        if (IsC1(text, i, length)) {
+            for (std::size_t k = i; k < i + length; ++k) {
+                AppendEscape(out, static_cast<unsigned char>(text[k]));
+            }
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+}
+
+}  // namespace
+
+std::string EscapeControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    AppendShown(out, text, false);
+    return out;
+}
+
+std::string EscapeRowBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (escaped(c)) {
-            AppendEscape(out, c);
+        if (IsRowBreak(static_cast<unsigned char>(ch))) {
+            AppendEscape(out, static_cast<unsigned char>(ch));
         } else {
             out += ch;
         }
     }
     return out;
 }
-
-}  // namespace
-
-std::string EscapeControls(std::string_view text) { return Escape(text, IsControl); }
-
-std::string EscapeRowBreaks(std::string_view text) { return Escape(text, IsRowBreak); }
 
 std::string ForTerminal(int fd, std::string_view text) {
     return ::isatty(fd) == 1 ? EscapeControls(text) : std::string(text);
@@ -62,7 +103,7 @@ TerminalFilter::TerminalFilter(std::ostream& out, int fd) : m_out(out) {
 
 TerminalFilter::~TerminalFilter() {
     if (m_target == nullptr) return;
-    if (m_heldReturn) m_target->sputn("\\r", 2);
+    Show(m_pending);
     m_out.rdbuf(m_target);
     m_out.flush();
 }
@@ -75,28 +116,33 @@ int TerminalFilter::overflow(int c) {
 }
 
 std::streamsize TerminalFilter::xsputn(const char* text, std::streamsize count) {
-    std::string out;
-    out.reserve(static_cast<std::size_t>(count));
-    for (std::streamsize i = 0; i < count; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (m_heldReturn) {
-            m_heldReturn = false;
-            if (c == '\n') {
-                out += "\r\n";
-                continue;
-            }
-            out += "\\r";
-        }
-        if (c == '\r') {
-            m_heldReturn = true;
-        } else if (c == '\t' || c == '\n' || !IsControl(c)) {
-            out += static_cast<char>(c);
-        } else {
-            AppendEscape(out, c);
+    m_pending.append(text, static_cast<std::size_t>(count));
+    // Whole lines only: a UTF-8 sequence or a CR LF is never cut between two writes.
+    const std::size_t end = m_pending.rfind('\n');
+    if (end == std::string::npos) return count;
+    std::string_view lines(m_pending.data(), end + 1);
+    while (!lines.empty()) {
+        const std::size_t lineEnd = lines.find('\n');
+        Show(lines.substr(0, lineEnd + 1));
+        lines.remove_prefix(lineEnd + 1);
+    }
+    m_pending.erase(0, end + 1);
+    return count;
+}
+
+void TerminalFilter::Show(std::string_view text) {
+    std::string_view ending;
+    for (const std::string_view lineEnd : {"\r\n", "\n"}) {
+        if (text.ends_with(lineEnd)) {
+            ending = lineEnd;
+            break;
         }
     }
+    std::string out;
+    out.reserve(text.size());
+    AppendShown(out, text.substr(0, text.size() - ending.size()), true);
+    out += ending;
     m_target->sputn(out.data(), static_cast<std::streamsize>(out.size()));
-    return count;
 }
 
 int TerminalFilter::sync() { return m_target->pubsync(); }

@@ -66,6 +66,38 @@ TEST_F(HostileNames, ATerminalSeesControlBytesEscaped) {
     EXPECT_TRUE(Has(r.out, Start() + "\t" + Name("evil\\x1b[31mred.html"))) << r.out;
 }
 
+// C1 controls act on a terminal as an escape does: a raw CSI byte, and U+009B in UTF-8. The
+// same byte inside another character (U+011B) is that character.
+TEST_F(Cli, ATerminalSeesC1ControlsEscaped) {
+    const fs::path folder = root / "c1";
+    fs::create_directories(folder);
+    std::ofstream(folder / "index.html")
+        << "<a href=\"raw%9B31m.html\">r</a><a href=\"utf%C2%9B31m.html\">u</a>"
+           "<img src=\"ok%C4%9B.gif\">";
+    std::ofstream(folder / "ok\xc4\x9b.gif") << "x";
+    const std::string start = (folder / "index.html").string();
+    const std::string report = (root / "report.txt").string();
+    const std::vector<std::string> args = {"--home", home.string(), "check", "--verbose", start};
+    const ProcessResult r = RunProcess(ZENTREL_CLI, args, "", true, true);
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const std::string* shown : {&r.out, &r.err}) {
+        std::string rest = *shown;
+        for (std::size_t at; (at = rest.find("\xc4\x9b")) != std::string::npos;) {
+            rest.erase(at, 2);
+        }
+        EXPECT_FALSE(Has(rest, "\x9b")) << *shown;
+    }
+    EXPECT_TRUE(Has(r.out, (folder / "ok\xc4\x9b.gif").string())) << r.out;
+    EXPECT_TRUE(Has(r.out, start + "\t" + (folder / "raw\\x9b31m.html").string() + "\r")) << r.out;
+    EXPECT_TRUE(Has(r.out, start + "\t" + (folder / "utf\\xc2\\x9b31m.html").string() + "\r"))
+        << r.out;
+    EXPECT_TRUE(Has(r.err, "Added " + (folder / "raw\\x9b31m.html").string())) << r.err;
+
+    Run({"check", "--quiet", start, "--report", report});
+    const std::string raw = (folder / "raw").string() + "\x9b" + "31m.html";
+    EXPECT_TRUE(Has(Read(report), start + "\t" + raw + "\r\n"));
+}
+
 // A value given for one run is used as given: nothing is stored, so a comma harms nothing.
 TEST_F(Cli, SetValueWithACommaIsUsedAsGiven) {
     const fs::path folder = root / "a,b";

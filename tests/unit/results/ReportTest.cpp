@@ -173,12 +173,13 @@ TEST_F(ReportTest, FailedWriteThrowsAndSaveSaysSo) {
                                        path.string() + ")"});
 }
 
-TEST_F(ReportTest, ThePrintFileIsNeverWrittenThroughALink) {
+TEST_F(ReportTest, ThePrintFileReplacesALinkInsteadOfWritingThroughIt) {
     const fs::path precious = folder / "precious.txt";
     std::ofstream(precious) << "keep";
     fs::create_symlink(precious, folder / "Zentrel.tmp");
-    EXPECT_THROW(results::PrintFileLines(program), common::RunError);
+    EXPECT_FALSE(results::PrintFileLines(program).empty());
     EXPECT_EQ(ReadBytes(precious), "keep");
+    EXPECT_FALSE(fs::is_symlink(folder / "Zentrel.tmp"));
 }
 
 TEST_F(ReportTest, PrintWritesThePrintFileThroughTheSameWriter) {
