@@ -12,8 +12,8 @@
 #include "common/PathHelpers.h"
 #include "common/Version.h"
 #include "platform/FileErrors.h"
-#include "platform/FolderListing.h"
 #include "platform/FileWriter.h"
+#include "platform/FolderListing.h"
 
 namespace zentrel::settings {
 
