@@ -222,6 +222,7 @@ void HostHandler::ScanStartPage() {
     const std::string& startPath = program.profile.START_PATH;
     const std::string start = program.state.LocalMode ? common::ToSlashes(startPath) : startPath;
     Target(start);
+    const std::string siteRoot = program.state.CurDir;
     program.AppendReference(start, "(base file)");
     const int answer = m_retrieval.RetrieveFile(false);
     if (answer == 1) {
@@ -233,6 +234,7 @@ void HostHandler::ScanStartPage() {
     }
     ++m_progress.pagesReached;
     ReportProgress(kScanningPhase);
+    if (!m_context.Stopped()) m_conventions.FileSiteFiles(siteRoot);
 }
 
 HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
@@ -269,9 +271,13 @@ void HostHandler::Crawl() {
         // A copy: filing the page appends to the list the reference lives in.
         const std::string reference = program.ReferenceList[i];
         const CrawlKind kind = Kind(reference);
+        refs::ConventionReading reading = refs::ConventionReading::None;
         if (kind == CrawlKind::Other) {
-            walk.Keep();
-            continue;
+            reading = m_conventions.Reading(reference, program.ReferenceListFrom[i]);
+            if (reading == refs::ConventionReading::None) {
+                walk.Keep();
+                continue;
+            }
         }
         Target(reference);
         if (IsStartPage(reference)) {
@@ -285,8 +291,10 @@ void HostHandler::Crawl() {
             if (kind == CrawlKind::Page) {
                 ScanPage();
                 ++m_progress.pagesScanned;
-            } else {
+            } else if (kind == CrawlKind::StyleSheet) {
                 m_extractor.ParseStyleSheet();
+            } else {
+                m_conventions.Read(reading, m_retrieval.TakePage());
             }
         } else if (answer == 1) {
             // A remote page lost with the host, or to Stop, is not known to be missing.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ConventionalFiles.h"
 #include "DirectoryScan.h"
 #include "Failure.h"
 #include "FileRetrieval.h"
@@ -78,6 +79,7 @@ private:
     /// The host connections beyond the run's own, from the folder scan to the crawl's end.
     std::unique_ptr<HostConnections> m_connections;
     refs::ReferenceExtractor m_extractor;
+    ConventionalFiles m_conventions{m_context, m_extractor};
     refs::PathParser m_parser;
     /// Slashes of the start directory: depths count from there.
     std::int64_t m_startSlashes = 0;

@@ -104,6 +104,32 @@ TEST_F(RemoteRunTest, RemoteRunFindsWhatTheLocalRunFinds) {
               static_cast<double>(fs::file_size(m_host.Path() / "www/images/unused.png")));
 }
 
+// What servers and crawlers use by convention is read from the host as from the disk.
+TEST_F(RemoteRunTest, ConventionalFilesAreUsedOnTheHostAsOnTheDisk) {
+    fs::copy(fs::path(ZENTREL_FIXTURES_DIR) / "sites/conventions", m_host.Path() / "site",
+             fs::copy_options::recursive);
+    auto server = StartServer();
+    RemoteRun remote(m_data.Path());
+    remote.program.profile.ROOT_LEVEL = 1;
+    ASSERT_EQ(remote.Remote(*server, "/site/index.html"), RunOutcome::Finished);
+    RemoteRun local(m_localData.Path());
+    local.program.profile.ROOT_LEVEL = 1;
+    ASSERT_EQ(local.Local(m_host.Path() / "site/index.html"), RunOutcome::Finished);
+
+    const common::Program& r = remote.program;
+    const common::Program& l = local.program;
+    EXPECT_EQ(Pairs(r.ReferenceList, r.ReferenceListFrom),
+              Pairs(l.ReferenceList, l.ReferenceListFrom));
+    EXPECT_EQ(Pairs(r.InvalidReferences, r.InvalidReferencesFrom),
+              Pairs(l.InvalidReferences, l.InvalidReferencesFrom));
+    EXPECT_EQ(Pairs(r.IgnoredReferences, r.IgnoredReferencesFrom),
+              Pairs(l.IgnoredReferences, l.IgnoredReferencesFrom));
+    EXPECT_EQ(HostForm(r.UnusedList),
+              (std::vector<std::string>{"/site/.hidden/h.txt", "/site/img/orphan.png",
+                                        "/site/orphan.png", "/site/sub/404.html"}));
+    EXPECT_EQ(HostForm(r.UnusedList), HostForm(l.UnusedList));
+}
+
 TEST_F(RemoteRunTest, ThePasswordReachesNeitherTraceNorLogNorMessages) {
     auto server = StartServer();
     RemoteRun run(m_data.Path());
