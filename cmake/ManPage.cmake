@@ -1,8 +1,9 @@
 # A man page from docs/NAME.SECTION.in, carrying the project version, installed gzipped as
-# Debian installs man pages. The plain page stays in the build folder for the tests.
+# Debian installs man pages, in the package of the install component. The plain page stays in
+# the build folder for the tests.
 find_program(ZENTREL_GZIP gzip REQUIRED)
 
-function(zentrel_man_page name section)
+function(zentrel_man_page name section component)
     set(page ${CMAKE_CURRENT_BINARY_DIR}/${name}.${section})
     configure_file(${CMAKE_SOURCE_DIR}/docs/${name}.${section}.in ${page} @ONLY)
     # -n: no name or time stamp inside, so the same page always gives the same bytes.
@@ -11,5 +12,5 @@ function(zentrel_man_page name section)
         DEPENDS ${page}
         VERBATIM)
     add_custom_target(${name}_man_page ALL DEPENDS ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
 endfunction()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package: made by cpack from this build, installed into an empty root of its own,
-# run from there (the same report as the build's program) and removed again.
+# The Debian packages: made by cpack from this build, zentrel-cli installed alone into an empty
+# root of its own (no Qt loaded), then zentrel, run from there (the same report as the build's
+# program) and removed again.
 # Arguments: the build folder, the source tree.
 set -euo pipefail
 build=$1 source_dir=$2
@@ -9,19 +10,28 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack did not make the package"; }
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] || fail "expected one package, found ${debs[*]}"
-deb=${debs[0]}
+    { cat "$work/cpack.log" >&2; fail "cpack did not make the packages"; }
+cli_deb=("$work"/out/zentrel-cli_*.deb)
+desktop_deb=("$work"/out/zentrel_*.deb)
+[ -f "${cli_deb[0]}" ] && [ -f "${desktop_deb[0]}" ] || fail "expected zentrel-cli and zentrel, found $(ls "$work/out")"
+cli_deb=${cli_deb[0]} desktop_deb=${desktop_deb[0]}
 
-# The libraries the programs load are declared, and each names a package this machine has.
-depends=$(dpkg-deb -f "$deb" Depends)
-names=" $(sed 's/([^)]*)//g; s/[|,]/ /g' <<<"$depends" | tr -s ' ') "
-for library in libc6 libstdc++6 libcurl4 libssl3 libqt6core6 libqt6widgets6 libqt6multimedia6 \
-    libqt6printsupport6; do
-    [[ $names == *" $library "* ]] || fail "Depends lacks $library: $depends"
+# The libraries the programs load are declared, each names a package this machine has, and the
+# command line's package needs no Qt.
+dependency_names() { echo " $(dpkg-deb -f "$1" Depends | sed 's/([^)]*)//g; s/[|,]/ /g' | tr -s ' ') "; }
+cli_names=$(dependency_names "$cli_deb")
+desktop_names=$(dependency_names "$desktop_deb")
+for library in libc6 libstdc++6 libcurl4 libssl3; do
+    [[ $cli_names == *" $library "* ]] || fail "zentrel-cli's Depends lacks $library: $cli_names"
 done
-for package in $names; do
+[[ $cli_names != *libqt6* ]] || fail "zentrel-cli depends on Qt: $cli_names"
+[[ $(dpkg-deb -f "$desktop_deb" Depends) == *"zentrel-cli (= $(dpkg-deb -f "$cli_deb" Version))"* ]] ||
+    fail "zentrel does not depend on zentrel-cli of its version"
+for library in libqt6core6 libqt6widgets6 libqt6multimedia6 libqt6printsupport6; do
+    [[ $desktop_names == *" $library "* ]] || fail "zentrel's Depends lacks $library: $desktop_names"
+done
+for package in $cli_names $desktop_names; do
+    [ "$package" = zentrel-cli ] && continue
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         fail "declared dependency $package is not a package of this machine"
 done
@@ -34,15 +44,26 @@ mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(fakeroot)
 dpkg_root() { "${as_root[@]}" dpkg --root="$root" --log=/dev/null --force-not-root "$@"; }
-dpkg_root --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i"; }
+dpkg_root --force-depends -i "$cli_deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i zentrel-cli"; }
 
+# The command line alone: what it and its network module load holds no Qt library.
+for binary in "$root"/usr/bin/zentrel-cli "$root"/usr/lib/*/zentrel/zentrel-network.so; do
+    ! ldd "$binary" | grep -qi 'libqt' || fail "$binary loads Qt: $(ldd "$binary" | grep -i libqt)"
+done
+[ ! -e "$root/usr/bin/zentrel" ] || fail "zentrel-cli installs the desktop program"
+version=$("$build/src/cli/zentrel-cli" --version)
+[ "$("$root/usr/bin/zentrel-cli" --version)" = "$version" ] || fail "installed zentrel-cli --version"
+
+dpkg_root --force-depends -i "$desktop_deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i zentrel"; }
 for file in usr/bin/zentrel usr/bin/zentrel-cli \
     usr/share/zentrel/Zentrel.chm usr/share/zentrel/help/index.html \
     usr/share/zentrel/fastchug.WAV usr/share/zentrel/klaxon.WAV \
     usr/share/applications/zentrel.desktop usr/share/icons/hicolor/48x48/apps/zentrel.png \
     usr/share/man/man1/zentrel.1.gz usr/share/man/man1/zentrel-cli.1.gz \
     usr/share/bash-completion/completions/zentrel-cli \
-    usr/share/doc/zentrel/copyright usr/lib/*/zentrel/zentrel-network.so; do
+    usr/share/doc/zentrel/copyright usr/share/doc/zentrel/changelog.gz \
+    usr/share/doc/zentrel-cli/copyright usr/share/doc/zentrel-cli/changelog.gz \
+    usr/lib/*/zentrel/zentrel-network.so; do
     [ -s "$(echo "$root"/$file)" ] || fail "the package does not install /$file"
 done
 
@@ -58,13 +79,12 @@ for page in zentrel zentrel-cli; do
     done
 done
 
-# Debian's policy checks. The maintainer's address is the builder's to set
-# (ZENTREL_PACKAGE_MAINTAINER), and no changelog is kept.
-lintian --fail-on error,warning --suppress-tags bogus-mail-host,no-changelog "$deb" >"$work/lintian.log" 2>&1 ||
+# Debian's policy checks, none suppressed; and the hardening of what is shipped.
+lintian --fail-on error,warning "$cli_deb" "$desktop_deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
+lintian -I "$cli_deb" "$desktop_deb" 2>/dev/null | grep -E 'hardening-no-(bindnow|relro|pie|stackprotector)' &&
+    fail "a binary lacks Debian's hardening"
 
-version=$("$build/src/cli/zentrel-cli" --version)
-[ "$("$root/usr/bin/zentrel-cli" --version)" = "$version" ] || fail "installed zentrel-cli --version"
 [ "$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/zentrel" --version)" = "zentrel ${version#zentrel-cli }" ] ||
     fail "installed zentrel --version"
 
@@ -90,7 +110,7 @@ status=0
 [ "$status" -eq 3 ] && grep -q "connect" "$work/remote.txt" && ! grep -q "network module" "$work/remote.txt" ||
     fail "the installed zentrel-cli did not reach the network: $(cat "$work/remote.txt")"
 
-dpkg_root -r zentrel >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r"; }
+dpkg_root -r zentrel zentrel-cli >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r"; }
 left=$(find "$root" -path "$root/var" -prune -o -type f -print)
 [ -z "$left" ] || fail "files left after removal: $left"
-echo "ok: $(basename "$deb") installs, runs and removes cleanly"
+echo "ok: $(basename "$cli_deb") and $(basename "$desktop_deb") install, run and remove cleanly"
