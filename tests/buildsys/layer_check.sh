@@ -15,6 +15,7 @@ cases=(
     "src/settings/Cipher.cpp|zentrel_settings|refs/PageReader.h"
     "src/scan/Cues.cpp|zentrel_scan|results/Report.h"
     "src/results/Report.cpp|zentrel_results|frmMain.h"
+    "src/results/ResultLists.cpp|zentrel_results|scan/ScanEngine.h"
     "src/cli/CheckCommand.cpp|zentrel-cli|frmMain.h"
 )
 
