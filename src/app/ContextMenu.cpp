@@ -111,7 +111,9 @@ void ContextMenu::Act(Kind kind, int column) {
             const auto destination =
                 AskSaveFile(parentWidget(), "Select Move Location", ToQt(common::ToSlashes(target)),
                             {}, "All Files (*)");
-            if (destination) results::MoveLocalFile(target, FromQt(*destination), m_messages);
+            if (destination) {
+                results::MoveLocalFile(m_program, target, FromQt(*destination), m_messages);
+            }
             break;
         }
     }

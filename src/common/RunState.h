@@ -19,6 +19,9 @@ struct RunState {
     bool HaveStats = false;
     std::string BaseURL;
     std::string ProfileName;
+    /// The folder a local run checked (slash form, ending with "/"): the only ground that the
+    /// context actions change.
+    std::string SiteFolder;
     /// The fingerprint of an unknown SFTP host key the user has agreed to trust for this
     /// program's runs (zentrel-cli --trust-host-key).
     std::string AcceptHostKey;

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "FileErrors.h"
 #include "common/PathHelpers.h"
@@ -97,11 +96,6 @@ bool WriteAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-bool CopyFile(const fs::path& source, const fs::path& target) {
-    std::error_code error;
-    return fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
 }
 
 }  // namespace zentrel::platform

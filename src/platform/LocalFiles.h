@@ -36,7 +36,4 @@ void AppendToFile(const std::filesystem::path& path, std::string_view bytes);
 /// Writes all of bytes to fd; false with errno set when it cannot.
 bool WriteAll(int fd, std::string_view bytes);
 
-/// Copies the bytes of the regular file source over target; false when it cannot.
-bool CopyFile(const std::filesystem::path& source, const std::filesystem::path& target);
-
 }  // namespace zentrel::platform

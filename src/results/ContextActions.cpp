@@ -1,11 +1,17 @@
 #include "ContextActions.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
+#include "platform/FileErrors.h"
+#include "platform/FileWriter.h"
 #include "platform/FtpConnection.h"
 #include "platform/LocalFiles.h"
 
@@ -24,6 +30,21 @@ bool IsWebAddress(const std::string& text) {
 
 std::string Caption(const char* verb, const std::string& target) {
     return target.empty() ? std::string() : verb + target;
+}
+
+/// Copies the open file source over destination, which keeps its earlier content unless the
+/// copy is whole. RunError on failure.
+void CopyInto(const platform::FileDescriptor& source, mode_t mode, const fs::path& destination) {
+    platform::FileWriter out(destination, platform::Links::Follow, mode & 07777);
+    std::string buffer(std::size_t{1} << 16, '\0');
+    for (;;) {
+        const ssize_t got = ::read(source.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw platform::PathError(errno, destination.string());
+        if (got == 0) break;
+        out.Stream().write(buffer.data(), got);
+    }
+    out.Close();
 }
 
 bool Holds(const common::StringList& list, const std::string& text) {
@@ -93,40 +114,66 @@ void DeleteTarget(common::Program& program, const std::string& target, platform:
     if (target.empty()) return;
     try {
         if (!notice.AskYesNo("Delete " + target + "?")) return;
-        if (program.state.LocalMode) {
-            DeleteLocalFile(target);
-        } else {
+        if (!program.state.LocalMode) {
             DeleteHostFile(program, ftp, messages, target);
+            return;
         }
+        const std::string refusal = DeleteLocalFile(program, target);
+        if (refusal.empty()) return;
+        messages.MessageHandler(false, refusal);
+        notice.ShowMessage(refusal);
     } catch (const common::RunError& error) {
         notice.ShowMessage("An error has occurred: " + error.Description());
     }
 }
 
-void DeleteLocalFile(const std::string& target) {
-    const fs::path path = platform::NativePath(target);
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    // A folder goes as the host removes one: only when it is empty.
-    if (!fs::is_regular_file(status) && !fs::is_symlink(status) && !fs::is_directory(status)) {
-        return;
-    }
-    if (!fs::remove(path, ec) && ec) {
-        throw common::RunError(common::errors::kPermissionDenied, ec.message());
-    }
+platform::RealTarget RealTargetOf(const common::Program& program, const std::string& target) {
+    return platform::ResolveTarget(program.state.SiteFolder, target);
 }
 
-bool MoveLocalFile(const std::string& target, const std::string& destination,
-                   platform::MessageSink& messages) {
-    const fs::path source = platform::NativePath(target);
-    const fs::path chosen = platform::NativePath(destination);
-    std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) return false;
-    // Copy-then-delete onto the file itself would delete the only copy.
-    const bool sameFile = fs::exists(chosen, ec) && fs::equivalent(source, chosen, ec);
-    if (!sameFile) {
-        if (!platform::CopyFile(source, chosen)) return false;
-        if (!fs::remove(source, ec)) return false;
+std::string DeleteLocalFile(const common::Program& program, const std::string& target) {
+    // Checked as it acts, and acted on through the folder that was checked.
+    const platform::SiteEntry entry = platform::OpenSiteEntry(program.state.SiteFolder, target);
+    if (entry.real.path.empty()) return {};
+    if (!entry.real.insideSite) return platform::OutsideSiteMessage(target, entry.real, "deleted");
+    struct stat info {};
+    const int folder = entry.folder.Get();
+    if (::fstatat(folder, entry.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    // A folder goes as the host removes one: only when it is empty.
+    const bool directory = S_ISDIR(info.st_mode);
+    if (!directory && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return {};
+    if (::unlinkat(folder, entry.name.c_str(), directory ? AT_REMOVEDIR : 0) != 0) {
+        throw platform::PathError(errno, target);
+    }
+    return {};
+}
+
+bool MoveLocalFile(const common::Program& program, const std::string& target,
+                   const std::string& destination, platform::MessageSink& messages) {
+    try {
+        const platform::SiteEntry entry = platform::OpenSiteEntry(program.state.SiteFolder, target);
+        if (entry.real.path.empty()) return false;
+        if (!entry.real.insideSite) {
+            messages.MessageHandler(false,
+                                    platform::OutsideSiteMessage(target, entry.real, "moved"));
+            return false;
+        }
+        const int folder = entry.folder.Get();
+        const platform::FileDescriptor source(
+            ::openat(folder, entry.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat from {};
+        if (!source || ::fstat(source.Get(), &from) != 0 || !S_ISREG(from.st_mode)) return false;
+        // Copy-then-delete onto the file itself would delete the only copy.
+        struct stat to {};
+        const fs::path chosen = platform::NativePath(destination);
+        const bool sameFile = ::stat(chosen.c_str(), &to) == 0 && to.st_dev == from.st_dev &&
+                              to.st_ino == from.st_ino;
+        if (!sameFile) {
+            CopyInto(source, from.st_mode, chosen);
+            if (::unlinkat(folder, entry.name.c_str(), 0) != 0) return false;
+        }
+    } catch (const common::RunError&) {
+        return false;
     }
     messages.MessageHandler(false, "File " + target + " Moved To " + destination);
     return true;

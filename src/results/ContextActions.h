@@ -7,6 +7,7 @@
 #include "common/Program.h"
 #include "platform/FtpClient.h"
 #include "platform/MessageSink.h"
+#include "platform/SiteGround.h"
 #include "platform/UserNotice.h"
 
 namespace zentrel::results {
@@ -26,17 +27,24 @@ ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::
                                std::size_t columnCount);
 
 /// The Delete entry: asks "Delete " target "?", then deletes the local file or the host file.
-/// A failure of the question or the local delete shows "An error has occurred: " description.
+/// A failure of the question or the local delete shows "An error has occurred: " description;
+/// a local target outside the site is refused with a message that names its real path.
 void DeleteTarget(common::Program& program, const std::string& target, platform::UserNotice& notice,
                   platform::FtpXCtl& ftp, platform::MessageSink& messages);
-/// Deletes the local file target when it exists, or the folder when it is empty; RunError on
-/// failure (a folder that is not empty among them).
-void DeleteLocalFile(const std::string& target);
+/// What a local Delete or Move of target would change if it acted now: the real path, links
+/// resolved, and whether it lies in the run's site folder. For the question that names it.
+platform::RealTarget RealTargetOf(const common::Program& program, const std::string& target);
+/// Deletes the local file target when it exists (a link itself, not what it leads to), or the
+/// folder when it is empty, resolving and checking its real path as it acts. The refusal
+/// message when the real path lies outside the site, else "". RunError on failure (a folder
+/// that is not empty among them).
+std::string DeleteLocalFile(const common::Program& program, const std::string& target);
 /// Moves the local file target to destination and posts "File " target " Moved To " destination.
-/// Any failure ends it silently: a failed copy leaves the source, a move onto itself keeps the
-/// file. True when moved.
-bool MoveLocalFile(const std::string& target, const std::string& destination,
-                   platform::MessageSink& messages);
+/// A target whose real path lies outside the site is refused with a message that names it;
+/// any other failure ends it silently: a failed copy leaves the source, a move onto itself
+/// keeps the file. True when moved.
+bool MoveLocalFile(const common::Program& program, const std::string& target,
+                   const std::string& destination, platform::MessageSink& messages);
 /// Deletes one host file, or a directory when path ends with "/", over its own connection,
 /// posting the progress and error messages.
 void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,

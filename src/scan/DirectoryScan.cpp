@@ -157,7 +157,10 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
     // Local folders may hold links; a remote listing's links are resolved before this.
     const bool local = m_context.program.state.LocalMode;
     LocalLinks& links = m_context.indexes.links;
-    if (local && !links.HasStart()) links.SetStart(prefix);
+    if (local && !links.HasStart()) {
+        links.SetStart(prefix);
+        m_context.program.state.SiteFolder = prefix.empty() ? "./" : prefix;
+    }
     const bool linkedHere = local && links.Linked(prefix);
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
         const platform::LocalDirectory& directory = listing.directories[i];

@@ -71,6 +71,7 @@ void HostHandler::Prepare() {
     m_context.messages.StartRun();
     program.state.TotalFileBytes = 0;
     program.state.TotalUnusedBytes = 0;
+    program.state.SiteFolder.clear();
     view.SetRunButtons(true);
     program.UnusedList.Clear();
     program.IgnoredReferences.Clear();

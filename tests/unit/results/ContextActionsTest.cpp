@@ -13,6 +13,7 @@
 using namespace zentrel;
 using results::ContextCaptions;
 using results::PrepareTargets;
+using results::testing::ScriptedNotice;
 using results::testing::ServicesRecorder;
 
 namespace {
@@ -118,6 +119,8 @@ protected:
         fs::create_directories(folder);
         source = folder / "page.html";
         std::ofstream(source) << "content";
+        program.state.LocalMode = true;
+        program.state.SiteFolder = folder.string() + "/";
     }
     void TearDown() override { fs::remove_all(folder); }
     static std::string Target(const fs::path& p) { return common::ToBackslashes(p.string()); }
@@ -129,12 +132,13 @@ protected:
     }
 
     fs::path folder, source;
+    common::Program program;
     ServicesRecorder messages;
 };
 
 TEST_F(LocalFiles, MoveCopiesThenDeletesAndPosts) {
     const fs::path dest = folder / "moved.html";
-    ASSERT_TRUE(results::MoveLocalFile(Target(source), dest.string(), messages));
+    ASSERT_TRUE(results::MoveLocalFile(program, Target(source), dest.string(), messages));
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(Read(dest), "content");
     EXPECT_EQ(messages.messages,
@@ -142,35 +146,20 @@ TEST_F(LocalFiles, MoveCopiesThenDeletesAndPosts) {
 }
 
 TEST_F(LocalFiles, MoveOntoItselfKeepsTheFile) {
-    EXPECT_TRUE(results::MoveLocalFile(Target(source), source.string(), messages));
-    EXPECT_TRUE(
-        results::MoveLocalFile(Target(source), (folder / "." / "page.html").string(), messages));
+    EXPECT_TRUE(results::MoveLocalFile(program, Target(source), source.string(), messages));
+    EXPECT_TRUE(results::MoveLocalFile(program, Target(source),
+                                       (folder / "." / "page.html").string(), messages));
     EXPECT_EQ(Read(source), "content");
 }
 
 TEST_F(LocalFiles, FailedCopyLeavesTheSourceAndSaysNothing) {
-    EXPECT_FALSE(
-        results::MoveLocalFile(Target(source), (folder / "no" / "x.html").string(), messages));
-    EXPECT_FALSE(results::MoveLocalFile(Target(folder / "absent.html"),
+    EXPECT_FALSE(results::MoveLocalFile(program, Target(source),
+                                        (folder / "no" / "x.html").string(), messages));
+    EXPECT_FALSE(results::MoveLocalFile(program, Target(folder / "absent.html"),
                                         (folder / "x.html").string(), messages));
     EXPECT_EQ(Read(source), "content");
     EXPECT_TRUE(messages.messages.empty());
 }
-
-/// Answers the question and records notices.
-class ScriptedNotice : public platform::UserNotice {
-public:
-    explicit ScriptedNotice(bool answer) : m_answer(answer) {}
-    void ShowMessage(const std::string& text) override { shown.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        asked.push_back(text);
-        return m_answer;
-    }
-    std::vector<std::string> asked, shown;
-
-private:
-    bool m_answer;
-};
 
 /// An FTP component double: records calls, reports a scripted connection state and failure.
 class ScriptedFtp : public platform::FtpXCtl {
@@ -211,8 +200,6 @@ public:
 };
 
 TEST_F(LocalFiles, DeleteAsksEveryTimeAndNoKeepsTheFile) {
-    common::Program program;
-    program.state.LocalMode = true;
     ScriptedFtp ftp;
     ScriptedNotice no(false), yes(true);
     results::DeleteTarget(program, Target(source), no, ftp, messages);
@@ -229,15 +216,15 @@ TEST_F(LocalFiles, DeleteAsksEveryTimeAndNoKeepsTheFile) {
 }
 
 TEST_F(LocalFiles, DeleteRemovesAnEmptyFolderAndRefusesAFullOne) {
-    common::Program program;
-    program.state.LocalMode = true;
     ScriptedFtp ftp;
     ScriptedNotice yes(true);
     fs::create_directory(folder / "empty");
     results::DeleteTarget(program, (folder / "empty").string() + "/", yes, ftp, messages);
     EXPECT_FALSE(fs::exists(folder / "empty"));
-    results::DeleteTarget(program, folder.string() + "/", yes, ftp, messages);
-    EXPECT_TRUE(fs::exists(source)) << "a folder that holds files stays";
+    fs::create_directory(folder / "full");
+    std::ofstream(folder / "full" / "x.gif") << "x";
+    results::DeleteTarget(program, (folder / "full").string() + "/", yes, ftp, messages);
+    EXPECT_TRUE(fs::exists(folder / "full" / "x.gif")) << "a folder that holds files stays";
     ASSERT_EQ(yes.shown.size(), 1u);
     EXPECT_TRUE(yes.shown[0].starts_with("An error has occurred: ")) << yes.shown[0];
 }

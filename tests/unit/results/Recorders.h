@@ -5,6 +5,7 @@
 
 #include "platform/RunServices.h"
 #include "platform/RunView.h"
+#include "platform/UserNotice.h"
 
 namespace zentrel::results::testing {
 
@@ -32,6 +33,21 @@ public:
     std::string TakePage() override { return {}; }
     std::vector<std::string> messages;
     std::vector<std::string> listMaximum;
+};
+
+/// Answers the question and records notices.
+class ScriptedNotice : public platform::UserNotice {
+public:
+    explicit ScriptedNotice(bool answer) : m_answer(answer) {}
+    void ShowMessage(const std::string& text) override { shown.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        asked.push_back(text);
+        return m_answer;
+    }
+    std::vector<std::string> asked, shown;
+
+private:
+    bool m_answer;
 };
 
 }  // namespace zentrel::results::testing
