@@ -88,6 +88,7 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
         {"IgnoredReferences", &program.IgnoredReferences},
         {"IgnoredReferencesFrom", &program.IgnoredReferencesFrom},
         {"UnusedList", &program.UnusedList},
+        {"ScriptNamedFiles", &program.ScriptNamedFiles},
         {"DuplicateList", &program.DuplicateList},
     };
     results::BlockWriter out(stream);

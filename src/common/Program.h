@@ -49,6 +49,9 @@ struct Program {
     StringList IgnoredReferences;
     StringList IgnoredReferencesFrom;
     StringList UnusedList;
+    /// Files that only scripts name (what they import, or a runtime's chunk whose name parts
+    /// they hold): not unused, and not references either.
+    StringList ScriptNamedFiles;
     StringList DuplicateList;
     StringList GetFileList;
     /// Kept in step with ReferenceList/ReferenceListFrom by AppendReference and the crawl.

@@ -56,6 +56,7 @@ void ReferenceExtractor::DirectoryScanDone(const common::PathIndex* files,
     m_files = files;
     m_filesExact = filesExact;
     m_directories.Build(m_program.DirectoryList, ignoreCase);
+    m_scripts.Reset();
     // The outcomes depend on the lists just indexed.
     m_memo.Clear();
 }

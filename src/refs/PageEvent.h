@@ -20,6 +20,8 @@ enum class PageEventKind : std::uint8_t {
     Base,
     /// The address that a meta refresh leads to.
     Refresh,
+    /// The text of an inline script (read for the files that it loads).
+    Script,
     /// A place that a fragment can name: an id, or the name of an element that may carry
     /// one (only when anchors are asked for).
     Anchor,

@@ -90,6 +90,9 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
             case PageEventKind::Anchor:
                 m_anchors.AddAnchor(m_program.state.CurTarget, event.value);
                 break;
+            case PageEventKind::Script:
+                FileInlineScript(event.value);
+                break;
         }
     }
     m_base.clear();

@@ -28,6 +28,10 @@ constexpr const char* kAddressAttributes[] = {
 // of two equal names.
 constexpr std::size_t kRemembered = 16;
 
+// srcdoc pages within srcdoc pages are read this deep; a page is never read deeper, so a
+// crafted page cannot exhaust the stack.
+constexpr int kInnerPagesDeep = 8;
+
 // Byte classes of the tag scanner, as bits of kClasses.
 constexpr std::uint8_t kBlank = 1;             // the blanks of HTML
 constexpr std::uint8_t kGap = 2;               // blanks and "/", between attributes
@@ -70,13 +74,15 @@ bool HasAt(std::string_view page, std::size_t position, std::string_view lower) 
 }
 
 /// How the contents of an element are read.
-enum class Contents { Markup, StyleSheet, Text };
+enum class Contents { Markup, StyleSheet, Script, Text };
 
 Contents ContentsOf(std::string_view element) {
     if (SameName(element, "style")) return Contents::StyleSheet;
-    // Program text, and text that markup cannot enter.
-    constexpr std::array<std::string_view, 5> kText = {"script", "textarea", "title", "xmp",
-                                                       "plaintext"};
+    if (SameName(element, "script")) return Contents::Script;
+    // Text that markup cannot enter (a browser with frames and plugins shows none of the
+    // fallback inside iframe, noembed and noframes).
+    constexpr std::array<std::string_view, 7> kText = {
+        "textarea", "title", "xmp", "plaintext", "iframe", "noembed", "noframes"};
     return std::ranges::any_of(kText,
                                [&](std::string_view name) { return SameName(element, name); })
                ? Contents::Text
@@ -116,7 +122,9 @@ PageReader::PageReader(const std::vector<std::string>& attributeNames, bool tagT
     : m_tagTexts(tagTexts), m_anchors(anchors) {
     for (const char* name : kAddressAttributes) AddName(name);
     for (const std::string& name : attributeNames) AddName(name);
-    for (const char* name : {"STYLE", "HTTP-EQUIV", "CONTENT"}) Note(m_attributeLengths, name);
+    for (const char* name : {"STYLE", "HTTP-EQUIV", "CONTENT", "SRCDOC"}) {
+        Note(m_attributeLengths, name);
+    }
     if (m_anchors) {
         for (const char* name : {"ID", "NAME"}) Note(m_attributeLengths, name);
     }
@@ -157,8 +165,12 @@ bool PageReader::IsReferenceAttribute(std::string_view name) const {
 /// One reading of one page.
 class PageReader::Pass {
 public:
-    Pass(const PageReader& reader, std::string_view page, PageEvents& events)
-        : m_reader(reader), m_page(page), m_out(events), m_decodedCount(events.m_decoded.size()) {}
+    Pass(const PageReader& reader, std::string_view page, PageEvents& events, int depth = 0)
+        : m_reader(reader),
+          m_page(page),
+          m_out(events),
+          m_decodedCount(events.m_decoded.size()),
+          m_depth(depth) {}
 
     void Run() {
         const char* const text = m_page.data();
@@ -262,9 +274,9 @@ private:
         const Contents contents = ContentsOf(m_element);
         if (contents == Contents::Markup) return after;
         const std::size_t close = ContentsEnd(after);
-        if (contents == Contents::StyleSheet) {
-            StyleTargets(m_page.substr(after, close - after), {});
-        }
+        const std::string_view inside = m_page.substr(after, close - after);
+        if (contents == Contents::StyleSheet) StyleTargets(inside, {});
+        if (contents == Contents::Script && !inside.empty()) Add(PageEventKind::Script, {}, inside);
         return close;
     }
 
@@ -338,6 +350,7 @@ private:
         // The tag's text is known only now; every event of the tag carries it.
         for (std::size_t k = mark; k < m_out.m_events.size(); ++k) {
             PageEvent& event = m_out.m_events[k];
+            if (!event.tag.empty()) continue;  // an event of a srcdoc page, with its own tag
             event.tag = tag;
             if (event.kind == PageEventKind::TagText) event.value = tag;
         }
@@ -359,12 +372,18 @@ private:
         const bool httpEquiv = SameName(name, "http-equiv") && SameName(m_element, "meta");
         const bool content = SameName(name, "content") && SameName(m_element, "meta");
         const bool anchor = m_reader.m_anchors && IsAnchor(m_element, name);
-        if ((!reference && !style && !httpEquiv && !content && !anchor) || Repeated(name)) return;
+        const bool srcdoc = SameName(name, "srcdoc") && SameName(m_element, "iframe");
+        if ((!reference && !style && !httpEquiv && !content && !anchor && !srcdoc) ||
+            Repeated(name)) {
+            return;
+        }
         value = Decoded(value);
+        if (srcdoc) InnerPage(value);
         // Compared exactly with a fragment, so kept as the value is, only decoded.
         if (anchor) Add(PageEventKind::Anchor, name, value);
         if (style) StyleTargets(value, name);
-        if (httpEquiv) m_refresh = SameName(TrimHtmlBlanks(value), "refresh");
+        // Browsers compare the keyword as written: " refresh" is no refresh.
+        if (httpEquiv) m_refresh = SameName(value, "refresh");
         if (content) {
             m_content = value;
             m_hasContent = true;
@@ -386,6 +405,16 @@ private:
         }
     }
 
+    /// Reads the page of an iframe's srcdoc: its references resolve as this page's do, and a
+    /// base of its own is no base of this page.
+    void InnerPage(std::string_view page) {
+        if (m_depth >= kInnerPagesDeep) return;
+        Pass inner(m_reader, page, m_out, m_depth + 1);
+        inner.m_baseSeen = true;
+        inner.Run();
+        m_decodedCount = inner.m_decodedCount;
+    }
+
     /// True when the tag had an attribute of this name before (the browser keeps the first).
     bool Repeated(std::string_view name) {
         for (std::size_t k = 0; k < m_remembered; ++k) {
@@ -399,7 +428,7 @@ private:
         m_out.m_scratch.clear();
         StyleSheetTargets(css, m_out.m_scratch);
         for (const std::string_view target : m_out.m_scratch) {
-            Add(PageEventKind::StyleTarget, attribute, target);
+            Add(PageEventKind::StyleTarget, attribute, Cleaned(target));
         }
     }
 
@@ -446,6 +475,8 @@ private:
     bool m_hasContent = false;
     // Whether the page has shown its base.
     bool m_baseSeen = false;
+    // How many srcdoc pages this one lies within.
+    int m_depth;
 };
 
 void PageReader::Read(std::string_view page, PageEvents& events) const {

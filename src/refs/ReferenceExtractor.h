@@ -16,6 +16,8 @@
 #include "refs/PathParser.h"
 #include "refs/PrefiledValues.h"
 #include "refs/ResolutionMemo.h"
+#include "refs/ScriptNames.h"
+#include "refs/SiteScripts.h"
 
 namespace zentrel::refs {
 
@@ -49,6 +51,15 @@ public:
     const PageReader& Reader();
     /// Scans the whole work file as a stylesheet (url(...) and @import targets).
     void ParseStyleSheet();
+    /// Reads the script (or JSON file) that CurTarget names, run by page, for the files that
+    /// it names; they are kept off the unused list, and nothing else is filed.
+    void ParseScript(const std::string& page);
+    /// The same for the script's bytes in hand.
+    void ScanScript(std::string_view script, const std::string& page);
+    /// The same for what a reading of the script found (ReadScript with Scripts().Parts()).
+    void FileScript(const ScriptFindings& findings, const std::string& page);
+    /// The files that the scripts read so far name.
+    SiteScripts& Scripts();
     /// Classifies and files one reference.
     void MakeAddition(std::string_view targetDirectory, std::string_view targetFile,
                       std::string_view target);
@@ -114,6 +125,12 @@ private:
     bool StartMap(MapReading& map);
     /// Ends the reading of the innermost map.
     void FinishMap();
+    /// Reads an inline script of the page being filed.
+    void FileInlineScript(std::string_view script);
+    /// Names the files that findings name: addresses resolved against the script's directory
+    /// or page's (with base, for an inline script), and the name parts mentioned.
+    void NameScriptFiles(const ScriptFindings& findings, std::string_view scriptDirectory,
+                         const std::string& page, const std::string& base);
     /// Splits an address found in a page or stylesheet and hands it to MakeAddition, after
     /// resolving it against the page's base when it has one.
     void FileValue(std::string_view value);
@@ -191,6 +208,8 @@ private:
     std::vector<MapReading> m_maps;
     bool m_readingMaps = false;
     PageAnchors m_anchors;
+    SiteScripts m_scripts;
+    ScriptFindings m_scriptFindings;
     mutable std::string m_startDirectory;
     mutable std::string m_startDirectoryFor;
     mutable bool m_startDirectoryLocal = false;

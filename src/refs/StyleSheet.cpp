@@ -36,14 +36,16 @@ void Add(std::string_view target, std::vector<std::string_view>& targets) {
     if (!target.empty()) targets.push_back(target);
 }
 
-/// Position of the quote that closes the string opening at position (escapes honoured),
-/// or kEnd when the string is not closed.
+bool IsNewline(char c) { return c == '\n' || c == '\r' || c == '\f'; }
+
+/// Position of the quote that closes the string opening at position (escapes honoured), of
+/// the line break that ends it unclosed, or kEnd when the text ends first.
 std::size_t StringClose(std::string_view css, std::size_t position) {
     const char quote = css[position];
     for (std::size_t i = position + 1; i < css.size(); ++i) {
         if (css[i] == '\\') {
             ++i;
-        } else if (css[i] == quote) {
+        } else if (css[i] == quote || IsNewline(css[i])) {
             return i;
         }
     }
@@ -51,13 +53,21 @@ std::size_t StringClose(std::string_view css, std::size_t position) {
 }
 
 /// Adds the content of the string opening at position if it is closed; answers the position
-/// after it.
+/// after it. A string that a line break ends is a bad string, which loads nothing.
 std::size_t TakeString(std::string_view css, std::size_t position,
                        std::vector<std::string_view>& targets) {
     const std::size_t close = StringClose(css, position);
     if (close == kEnd) return css.size();
+    if (IsNewline(css[close])) return close;
     Add(css.substr(position + 1, close - position - 1), targets);
     return close + 1;
+}
+
+/// Position after the string opening at position, without taking it.
+std::size_t PassString(std::string_view css, std::size_t position) {
+    const std::size_t close = StringClose(css, position);
+    if (close == kEnd) return css.size();
+    return IsNewline(css[close]) ? close : close + 1;
 }
 
 /// Reads url( ... ) whose "(" is just before position; answers the position after it.
@@ -72,6 +82,40 @@ std::size_t TakeUrl(std::string_view css, std::size_t position,
     return close + 1;
 }
 
+/// Reads image-set( ... ) whose "(" is just before position: its plain strings are images, as
+/// are its url()s; strings inside a nested function (type("image/avif")) are not.
+std::size_t TakeImageSet(std::string_view css, std::size_t position,
+                         std::vector<std::string_view>& targets) {
+    std::size_t depth = 1;
+    std::size_t i = position;
+    while (i < css.size()) {
+        const char c = css[i];
+        if (c == '"' || c == '\'') {
+            i = depth == 1 ? TakeString(css, i, targets) : PassString(css, i);
+        } else if (depth == 1 && (c == 'u' || c == 'U') && HasWordAt(css, i, "url(") &&
+                   !IsNameChar(css[i - 1])) {
+            i = TakeUrl(css, i + 4, targets);
+        } else if (c == '(') {
+            ++depth;
+            ++i;
+        } else if (c == ')') {
+            ++i;
+            if (--depth == 0) break;
+        } else {
+            ++i;
+        }
+    }
+    return i;
+}
+
+/// The position after "image-set(" or "-webkit-image-set(" at i, or 0 when neither is there.
+std::size_t ImageSetStart(std::string_view css, std::size_t i) {
+    if (i > 0 && IsNameChar(css[i - 1])) return 0;
+    if (css[i] == '-' && HasWordAt(css, i, "-webkit-image-set(")) return i + 18;
+    if ((css[i] == 'i' || css[i] == 'I') && HasWordAt(css, i, "image-set(")) return i + 10;
+    return 0;
+}
+
 }  // namespace
 
 void StyleSheetTargets(std::string_view css, std::vector<std::string_view>& targets) {
@@ -82,11 +126,12 @@ void StyleSheetTargets(std::string_view css, std::vector<std::string_view>& targ
             const std::size_t close = css.find("*/", i + 2);
             i = close == kEnd ? css.size() : close + 2;
         } else if (c == '"' || c == '\'') {
-            const std::size_t close = StringClose(css, i);
-            i = close == kEnd ? css.size() : close + 1;
+            i = PassString(css, i);
         } else if ((c == 'u' || c == 'U') && HasWordAt(css, i, "url(") &&
                    (i == 0 || !IsNameChar(css[i - 1]))) {
             i = TakeUrl(css, i + 4, targets);
+        } else if (const std::size_t inside = ImageSetStart(css, i); inside != 0) {
+            i = TakeImageSet(css, inside, targets);
         } else if (c == '@' && HasWordAt(css, i, "@import")) {
             i = css.find_first_not_of(kWhiteSpace, i + 7);
             if (i == kEnd) break;
@@ -101,7 +146,19 @@ void ReferenceExtractor::ParseStyleSheet() {
     const std::string css = m_services.TakePage();
     std::vector<std::string_view> targets;
     StyleSheetTargets(css, targets);
-    for (const std::string_view target : targets) FileValue(target);
+    std::string cleaned;
+    for (const std::string_view target : targets) {
+        if (target.find('\t') == kEnd) {
+            FileValue(target);
+            continue;
+        }
+        // A browser drops the tabs of an address.
+        cleaned.clear();
+        for (const char c : target) {
+            if (c != '\t') cleaned += c;
+        }
+        FileValue(cleaned);
+    }
 }
 
 }  // namespace zentrel::refs

@@ -88,6 +88,10 @@ void WriteReportText(std::ostream& out, const common::Program& program) {
     if (options.SAVE_UNUSED == 1) {
         report.Title(ListCaption(program, kResultLists[3], program.UnusedList.Count()));
         report.Entries(program.UnusedList);
+        if (!program.ScriptNamedFiles.Empty()) {
+            report.Line(std::to_string(program.ScriptNamedFiles.Count()) +
+                        " files that only scripts name are not listed unused");
+        }
     }
     if (options.SAVE_DUPLICATE == 1) {
         report.Title("Duplicate File Listing");

@@ -123,12 +123,29 @@ void CheckUnusedFiles(RunContext& context, const NamedFiles& named) {
             }
         }
     }
+    const std::vector<bool>& scriptNamed = context.indexes.scriptNamed;
+    const auto namedByScript = [&](std::size_t i) {
+        if (scriptNamed.size() != count) return false;
+        if (scriptNamed[i]) return true;
+        const long first = context.indexes.files.Find(program.FileList[i]);
+        return first >= 0 && scriptNamed[static_cast<std::size_t>(first)];
+    };
     for (std::size_t i = 0; i < count && !context.Stopped(); ++i) {
         context.view.UpdateThinking(static_cast<int>(i), static_cast<int>(count));
         if (referenced(i) || context.Stopped()) continue;
         if (!standsFor.empty() && (standsFor[i] != i || usedUnderAnotherName[i])) continue;
+        if (namedByScript(i)) {
+            program.ScriptNamedFiles.Append(program.FileList[i]);
+            context.messages.Detail([&] { return "Named By A Script " + program.FileList[i]; });
+            continue;
+        }
         program.UnusedList.Append(program.FileList[i]);
         context.messages.CheckListMaximum(program.UnusedList, "Unused File List");
+    }
+    if (!program.ScriptNamedFiles.Empty() && !context.Stopped()) {
+        context.messages.MessageHandler(false,
+                                        std::to_string(program.ScriptNamedFiles.Count()) +
+                                            " files that only scripts name are not listed unused");
     }
 }
 

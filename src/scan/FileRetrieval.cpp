@@ -137,13 +137,14 @@ void FileRetrieval::StopReadAhead() {
     m_host = nullptr;
 }
 
-void FileRetrieval::ReadAhead(const std::string& target, bool html) {
+void FileRetrieval::ReadAhead(const std::string& target, bool html,
+                              const refs::NameParts* scriptParts) {
     // The read-ahead reads a name once; a case variant of a page in flight may be read twice,
     // and is then passed over as the crawl skips it.
     if (!m_readAhead || AlreadyFetched(target)) return;
     const long index = m_context.indexes.files.Find(target);
     if (index < 0) return;
-    m_readAhead->Schedule(target, ListedName(target, index), html);
+    m_readAhead->Schedule(target, ListedName(target, index), html, scriptParts);
 }
 
 std::string FileRetrieval::ListedName(const std::string& target, long index) const {

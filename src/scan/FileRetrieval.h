@@ -39,8 +39,10 @@ public:
     void StopReadAhead();
     /// True while target may be scheduled: reading ahead and room for another page.
     bool ReadAheadHasRoom() const { return m_readAhead && m_readAhead->HasRoom(); }
-    /// Reads target ahead (an HTML page when html) when RetrieveFile would fetch it now.
-    void ReadAhead(const std::string& target, bool html);
+    /// Reads target ahead (an HTML page when html, a script with scriptParts) when
+    /// RetrieveFile would fetch it now.
+    void ReadAhead(const std::string& target, bool html,
+                   const refs::NameParts* scriptParts = nullptr);
 
 private:
     /// The name to fetch CurTarget under: the listed name of a case variant (IGNORECASE 1).

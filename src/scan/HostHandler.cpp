@@ -49,6 +49,7 @@ RunOutcome HostHandler::Run() {
         m_extractor.DirectoryScanDone(&m_context.indexes.files, &m_context.indexes.filesExact);
         ScanStartPage();
         Crawl();
+        m_context.indexes.scriptNamed = m_extractor.Scripts().Named();
         m_connections.reset();
         if (!m_context.Stopped()) CheckFragments(m_context, m_extractor.Anchors());
         AnalyseLists(m_context);
@@ -74,6 +75,7 @@ void HostHandler::Prepare() {
     program.state.SiteFolder.clear();
     view.SetRunButtons(true);
     program.UnusedList.Clear();
+    program.ScriptNamedFiles.Clear();
     program.IgnoredReferences.Clear();
     program.IgnoredReferencesFrom.Clear();
     // Dropped at the end without a message and read by nothing before: no need to keep
@@ -244,6 +246,8 @@ HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
     m_parser.FileSpec(reference);
     // Stylesheets are scanned too, for the files that only they use.
     if (common::UpperEquals(m_parser.FileExtension(), "CSS")) return CrawlKind::StyleSheet;
+    // Scripts are read for the files that only they load.
+    if (refs::IsScriptFile(reference)) return CrawlKind::Script;
     return CrawlKind::Other;
 }
 
@@ -254,7 +258,9 @@ void HostHandler::ReadAhead(std::size_t position) {
         const std::string& reference = references[m_readAheadFrom++];
         const CrawlKind kind = Kind(reference);
         if (kind != CrawlKind::Other && !IsStartPage(reference)) {
-            m_retrieval.ReadAhead(reference, kind == CrawlKind::Page);
+            m_retrieval.ReadAhead(
+                reference, kind == CrawlKind::Page,
+                kind == CrawlKind::Script ? &m_extractor.Scripts().Parts() : nullptr);
         }
     }
 }
@@ -271,17 +277,21 @@ void HostHandler::Crawl() {
         ReadAhead(i);
         // A copy: filing the page appends to the list the reference lives in.
         const std::string reference = program.ReferenceList[i];
-        const CrawlKind kind = Kind(reference);
+        CrawlKind kind = Kind(reference);
         refs::ConventionReading reading = refs::ConventionReading::None;
-        if (kind == CrawlKind::Other) {
+        if (kind == CrawlKind::Other || kind == CrawlKind::Script) {
             reading = m_conventions.Reading(reference, program.ReferenceListFrom[i]);
-            if (reading == refs::ConventionReading::None) {
+            // A web manifest called manifest.json is read as a manifest.
+            if (reading != refs::ConventionReading::None) kind = CrawlKind::Other;
+            if (kind == CrawlKind::Other && reading == refs::ConventionReading::None) {
                 walk.Keep();
                 continue;
             }
         }
         Target(reference);
-        if (IsStartPage(reference)) {
+        // A script that is not there is an invalid reference, as before; nothing to read.
+        if (IsStartPage(reference) ||
+            (kind == CrawlKind::Script && !m_context.indexes.files.Contains(reference))) {
             walk.Keep();
             continue;
         }
@@ -292,6 +302,8 @@ void HostHandler::Crawl() {
             if (kind == CrawlKind::Page) {
                 ScanPage();
                 ++m_progress.pagesScanned;
+            } else if (kind == CrawlKind::Script) {
+                FileRetrievedScript(program.ReferenceListFrom[i]);
             } else if (kind == CrawlKind::StyleSheet) {
                 m_extractor.ParseStyleSheet();
             } else {
@@ -319,6 +331,7 @@ void HostHandler::Crawl() {
         // After every scan, so a view can read what it filed before the walk moves it.
         ReportProgress(kScanningPhase);
     }
+    ReadNamedScripts();
 }
 
 bool HostHandler::IsStartPage(const std::string& reference) const {

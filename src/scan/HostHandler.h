@@ -42,11 +42,17 @@ private:
     void ScanStartPage();
     void Crawl();
 
-    enum class CrawlKind { Page, StyleSheet, Other };
+    enum class CrawlKind { Page, StyleSheet, Script, Other };
     /// What the crawl does with an entry of ReferenceList: scan a page or a stylesheet, or pass.
     CrawlKind Kind(const std::string& reference);
     /// Files the references of the page just retrieved, as read on a worker or read now.
     void ScanPage();
+    /// Files what the script just retrieved names, run by page: as a worker read it, or read
+    /// now.
+    void FileRetrievedScript(const std::string& page);
+    /// Reads the scripts that scripts name (and those whose name parts they mention) until
+    /// no more are named.
+    void ReadNamedScripts();
     /// Schedules the pages after position that the crawl will fetch, while there is room.
     void ReadAhead(std::size_t position);
     /// Ends the reading ahead however the crawl ends.

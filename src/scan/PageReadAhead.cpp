@@ -23,6 +23,8 @@ void FetchedPage::Reuse() {
     events.Clear();
     eventsRead = false;
     prefiled.Clear();
+    script.Clear();
+    scriptRead = false;
     failure = nullptr;
     dialogue.clear();
     connectionLost = false;
@@ -65,7 +67,8 @@ PageReadAhead::~PageReadAhead() {
     for (std::thread& worker : m_workers) worker.join();
 }
 
-void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html) {
+void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html,
+                             const refs::NameParts* scriptParts) {
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
@@ -76,6 +79,7 @@ void PageReadAhead::Schedule(const std::string& key, const std::string& name, bo
         job->key = key;
         job->name = name;
         job->html = html;
+        job->scriptParts = scriptParts;
         place->second = job;
         m_order.push_back(job);
         m_waiting.push_back(std::move(job));
@@ -170,6 +174,13 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
             } catch (...) {
                 page->events.Clear();
                 page->prefiled.Clear();
+            }
+        } else if (job->scriptParts != nullptr && !page->failure) {
+            try {
+                refs::ReadScript(page->bytes, *job->scriptParts, page->script);
+                page->scriptRead = true;
+            } catch (...) {
+                page->script.Clear();
             }
         }
         {

@@ -16,6 +16,7 @@
 #include "refs/PageEvent.h"
 #include "refs/PageReader.h"
 #include "refs/PrefiledValues.h"
+#include "refs/ScriptNames.h"
 
 namespace zentrel::refs {
 class ReferenceExtractor;
@@ -36,6 +37,9 @@ struct FetchedPage {
     bool eventsRead = false;
     /// How the values of the events are filed, when a filer decided it.
     refs::PrefiledValues prefiled;
+    /// For a script: what it names, when a worker read it.
+    refs::ScriptFindings script;
+    bool scriptRead = false;
     std::exception_ptr failure;
     /// From a host: the dialogue of the request, and whether the connection was lost with it.
     std::vector<std::string> dialogue;
@@ -94,8 +98,9 @@ public:
     /// True while another page may be scheduled.
     bool HasRoom() const { return m_order.size() < m_window; }
     /// Asks for the page known to the crawl as key, fetched under name; an HTML page is also
-    /// read for its references.
-    void Schedule(const std::string& key, const std::string& name, bool html);
+    /// read for its references, a script with scriptParts for what it names.
+    void Schedule(const std::string& key, const std::string& name, bool html,
+                  const refs::NameParts* scriptParts = nullptr);
     /// The page scheduled as key, once fetched (waits for it); pages scheduled before it are
     /// dropped, the crawl having passed them. Nothing when key was not scheduled.
     std::unique_ptr<FetchedPage> Take(const std::string& key);
@@ -110,6 +115,7 @@ private:
         std::string key;
         std::string name;
         bool html = false;
+        const refs::NameParts* scriptParts = nullptr;
         std::unique_ptr<FetchedPage> page;
         bool done = false;
         bool dropped = false;

@@ -14,6 +14,7 @@ void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
     fetchedExact = common::PathIndex(program.GetFileList, false);
     caseTwins.clear();
     unreadPages.Clear();
+    scriptNamed.clear();
     links.Clear();
     hostListings.Clear();
 }

@@ -36,6 +36,8 @@ struct ListIndexes {
 
     /// Pages that are listed and linked but could not be fetched: invalid, yet not unused.
     common::StringList unreadPages;
+    /// Index-parallel with FileList (or empty): named by a script of the site, so not unused.
+    std::vector<bool> scriptNamed;
     /// Symbolic links met by a local listing.
     LocalLinks links;
     /// The listings of a remote run's folders, for its loop guard.

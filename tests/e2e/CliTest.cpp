@@ -64,7 +64,7 @@ TEST_F(Cli, JsonIsValidWithLatin1Names) {
                     "print(d['outcome'], sorted(d['lists']) == sorted(['DirectoryList','FileList',"
                     "'FileSizes','ReferenceList','ReferenceListFrom','InvalidReferences',"
                     "'InvalidReferencesFrom','InvalidReferencesReason','IgnoredReferences',"
-                    "'IgnoredReferencesFrom','UnusedList','DuplicateList']),"
+                    "'IgnoredReferencesFrom','UnusedList','ScriptNamedFiles','DuplicateList']),"
                     "d['totals']['InvalidReferences'], len(d['messages']) > 0)"},
                    r.out);
     EXPECT_EQ(parsed.out, "finished True 1 True\n") << parsed.err;

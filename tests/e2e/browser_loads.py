@@ -58,10 +58,10 @@ class Recorder(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
-def zentrel_lists(cli, site):
+def zentrel_lists(cli, site, options=()):
     with tempfile.TemporaryDirectory(prefix="zentrel-browser-") as home:
         done = subprocess.run([cli, "--home", home, "check", os.path.join(site, "index.html"),
-                               "--format", "json", "--quiet"], capture_output=True)
+                               "--format", "json", "--quiet", *options], capture_output=True)
     result = json.loads(done.stdout.decode("utf-8", errors="surrogateescape"))
     prefix = site.rstrip("/") + "/"
     lists = {name: [p[len(prefix):] if p.startswith(prefix) else p for p in entries]
@@ -76,6 +76,25 @@ def load(chromium, url, profile):
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")
     subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+
+def browser_asks(chromium, site, pages, files):
+    """The files of the site that chromium asks for while it loads pages from a server on
+    127.0.0.1 that serves site from its root."""
+    handler = functools.partial(Recorder, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f"http://127.0.0.1:{server.server_address[1]}/"
+    with tempfile.TemporaryDirectory(prefix="zentrel-chromium-") as profiles:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+            jobs = [pool.submit(load, chromium, base + urllib.parse.quote(page),
+                                os.path.join(profiles, str(i)))
+                    for i, page in enumerate(pages)]
+            for job in jobs:
+                job.result()
+    server.shutdown()
+    server.server_close()
+    return {path for path in Recorder.asked if path in files}
 
 
 def main():
@@ -106,21 +125,8 @@ def main():
     if not chromium:
         print("SKIP: chromium not found (PATH or ZENTREL_CHROMIUM); the lists were checked")
         return 1 if failures else SKIP
-    handler = functools.partial(Recorder, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}/"
     pages = sorted(f for f in used if f.endswith(".html"))
-    with tempfile.TemporaryDirectory(prefix="zentrel-chromium-") as profiles:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            jobs = [pool.submit(load, chromium, base + urllib.parse.quote(page),
-                                os.path.join(profiles, str(i)))
-                    for i, page in enumerate(pages)]
-            for job in jobs:
-                job.result()
-    server.shutdown()
-
-    asked = {path for path in Recorder.asked if path in files}
+    asked = browser_asks(chromium, site, pages, files)
     print(f"chromium loaded {len(pages)} pages and asked for {len(asked)} files of the site")
     loaded_unused = sorted(asked - used)
     if loaded_unused:

@@ -8,7 +8,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 /// The events of page as "kind attribute=value" texts: R reference, S style target, B base,
-/// M meta refresh, T tag text, A anchor.
+/// M meta refresh, T tag text, A anchor, J inline script.
 Texts Read(const std::string& page, bool tagTexts = false, bool anchors = false) {
     const PageReader reader({"SRC", "HREF", "BACKGROUND"}, tagTexts, anchors);
     PageEvents events;
@@ -34,6 +34,9 @@ Texts Read(const std::string& page, bool tagTexts = false, bool anchors = false)
                 break;
             case PageEventKind::Anchor:
                 kind = "A";
+                break;
+            case PageEventKind::Script:
+                kind = "J";
                 break;
         }
         texts.push_back(std::string(kind) + " " + std::string(event.attribute) + "=" +
@@ -94,23 +97,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"DeclarationAndInstruction",
                  "<!DOCTYPE html><?xml version=\"1.0\"?><html manifest=\"app.appcache\">",
                  {"R manifest=app.appcache"}},
-        // Script text is program text: only the src of the tag counts.
-        ReadCase{"Script",
-                 "<script src=\"app.js\">var s = '<a href=\"' + base + '\">';</script><a href=z>",
-                 {"R src=app.js", "R href=z"}},
+        // Script text is program text, read for what it loads apart from the markup.
+        ReadCase{
+            "Script",
+            "<script src=\"app.js\">var s = '<a href=\"' + b + '\">';</script><a href=z>"
+            "<script src=\"empty.js\"></script>",
+            {"R src=app.js", "J =var s = '<a href=\"' + b + '\">';", "R href=z", "R src=empty.js"}},
         ReadCase{"ScriptEndInOtherCase",
                  "<SCRIPT>x=\"<img src=no.gif>\"</Script ><img src=yes.gif>",
-                 {"R src=yes.gif"}},
+                 {"J =x=\"<img src=no.gif>\"", "R src=yes.gif"}},
         ReadCase{"ScriptEndNeedsWholeName",
                  "<script>\"</scripts><img src=no.gif>\"</script><img src=yes.gif>",
-                 {"R src=yes.gif"}},
-        ReadCase{"UnclosedScript", "<script>document.write('<img src=no.gif>')", {}},
+                 {"J =\"</scripts><img src=no.gif>\"", "R src=yes.gif"}},
+        ReadCase{"UnclosedScript",
+                 "<script>document.write('<img src=no.gif>')",
+                 {"J =document.write('<img src=no.gif>')"}},
         ReadCase{"TitleAndTextarea",
                  "<title><a href=no.html></title><textarea><img src=no.gif></textarea><a href=y>",
                  {"R href=y"}},
         ReadCase{"NoScriptIsMarkup",
                  "<noscript><img src=\"pixel.gif\"></noscript>",
-                 {"R src=pixel.gif"}}),
+                 {"R src=pixel.gif"}},
+        // A browser with frames and plugins never shows their fallback.
+        ReadCase{"FrameAndPluginFallbackIsText",
+                 "<iframe src=f.html><img src=no.gif></iframe><noembed><img src=no2.gif>"
+                 "</noembed><noframes><a href=no.html></noframes><img src=yes.gif>",
+                 {"R src=f.html", "R src=yes.gif"}},
+        // srcdoc is a page of its own, whose addresses resolve as this page's; its base is
+        // its own.
+        ReadCase{"SrcDocIsAPage",
+                 "<iframe srcdoc=\"<base href=&quot;x/&quot;><img src=&quot;in.png&quot;>"
+                 "<script>import('./m.js')</script>\" src=s.html></iframe><a href=after.html>",
+                 {"R src=in.png", "J =import('./m.js')", "R src=s.html", "R href=after.html"}},
+        ReadCase{"SrcDocOnlyOnIframe", "<div srcdoc=\"<img src=no.png>\">", {}},
+        ReadCase{"SrcDocsWithinSrcDocs",
+                 "<iframe srcdoc=\"<iframe srcdoc='<img src=&amp;quot;deep.png&amp;quot;>'>\">",
+                 {"R src=deep.png"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,6 +198,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "<meta content=\"0;URL='q.html'\" http-equiv=\"Refresh\">"
                  "<meta http-equiv=\"refresh\" content=\"0 ; r.html\">",
                  {"M =next.html", "M =q.html", "M =r.html"}},
+        // The keyword is compared as written, blanks and all.
+        ReadCase{"HttpEquivNotTrimmed",
+                 "<meta http-equiv=\" refresh\" content=\"0; url=no.html\">"
+                 "<meta http-equiv=\"refresh \" content=\"0;url=no2.html\">",
+                 {}},
+        ReadCase{"ImageSetAndTabsInStyle",
+                 "<div style=\"background: -webkit-image-set('a.png' 1x, url(b.png) 2x)\">"
+                 "<style>i{x:url(\"t\tab.png\")} j{x:url(\"cut\nline.png\")}</style>",
+                 {"S style=a.png", "S style=b.png", "S =tab.png"}},
         ReadCase{"MetaWithoutAddress",
                  "<meta http-equiv=\"refresh\" content=\"30\"><meta name=\"x\" content=\"0;url=n\">"
                  "<meta http-equiv=\"refresh\" content=\"soon; url=n\">",
@@ -201,8 +232,8 @@ TEST(PageReader, AnchorsWhenAskedFor) {
         "<style>#styled { }</style><span id=\" spaced \">";
     EXPECT_EQ(Read(page, false, true),
               (Texts{"A ID=Install", "A name=top-link", "R href=#x", "A name=pic", "A name=f",
-                     "A id=a&b", "A id= spaced "}));
-    EXPECT_EQ(Read(page), Texts{"R href=#x"});
+                     "A id=a&b", "J ='<a id=\"scripted\">'", "A id= spaced "}));
+    EXPECT_EQ(Read(page), (Texts{"R href=#x", "J ='<a id=\"scripted\">'"}));
     common::Program program;
     EXPECT_EQ(PageReader(program).Anchors(), false);
     program.options.CHECK_FRAGMENTS = 1;

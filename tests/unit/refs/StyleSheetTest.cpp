@@ -36,6 +36,18 @@ TEST(StyleSheet, Targets) {
         {"a{b:url(\"unclosed.gif)}", {}},
         {"/* unclosed comment url(x.gif)", {}},
         {"a{content:\"\\\"url(x.gif)\"}", {}},
+        // The plain strings of image-set are images; a type() string is not.
+        {"a{b:image-set(\"a.png\" 1x, 'b.png' 2x)}", {"a.png", "b.png"}},
+        {"a{b:-webkit-image-set(\"c.png\" 1x)}", {"c.png"}},
+        {"a{b:IMAGE-SET(\"d.avif\" type(\"image/avif\"), url(e.png) 2x) url(f.png)}",
+         {"d.avif", "e.png", "f.png"}},
+        {"a{b:my-image-set(\"no.png\")} c{content:\"image-set('no.png')\"}", {}},
+        // A tab stays in the target (the address drops it); a line break makes a bad string,
+        // which loads nothing, and the reading goes on after it (its closing quote on the next
+        // line opens a string of its own).
+        {"a{b:url(\"t\tab.gif\")}", {"t\tab.gif"}},
+        {"a{b:url(\"x\ny.gif\")}\nc{d:url('ok.gif')}", {"ok.gif"}},
+        {"@import \"bad\r.css\";\r@import 'good.css';", {"good.css"}},
         {"", {}}};
     for (const auto& [css, targets] : cases) {
         std::vector<std::string_view> found;

@@ -1,0 +1,39 @@
+#include "HostHandler.h"
+#include "common/PathHelpers.h"
+
+namespace zentrel::scan {
+
+void HostHandler::FileRetrievedScript(const std::string& page) {
+    std::unique_ptr<FetchedPage> fetched = m_retrieval.TakeFetchedPage();
+    if (!fetched) {
+        m_extractor.ParseScript(page);
+    } else if (fetched->scriptRead) {
+        m_extractor.FileScript(fetched->script, page);
+    } else {
+        m_extractor.ScanScript(fetched->bytes, page);
+    }
+    if (fetched) m_retrieval.Recycle(std::move(fetched));
+}
+
+void HostHandler::ReadNamedScripts() {
+    const common::Program& program = m_context.program;
+    refs::SiteScripts& scripts = m_extractor.Scripts();
+    const std::string startPage = program.state.LocalMode
+                                      ? common::ToSlashes(program.profile.START_PATH)
+                                      : program.profile.START_PATH;
+    std::string script;
+    std::string page;
+    for (;;) {
+        while (!m_context.Stopped() && scripts.NextScript(script, page)) {
+            Target(script);
+            if (m_retrieval.RetrieveFile(false) == 0 && !m_context.Stopped())
+                FileRetrievedScript(page);
+        }
+        if (m_context.Stopped()) return;
+        // A chunk whose name a runtime puts together runs on the pages of the site.
+        scripts.NameByParts(startPage);
+        if (!scripts.Waiting()) return;
+    }
+}
+
+}  // namespace zentrel::scan
