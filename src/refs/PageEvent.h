@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zentrel::refs {
@@ -60,6 +61,8 @@ private:
     // A deque never moves its strings, so views into them stay valid as it grows.
     std::deque<std::string> m_decoded;
     std::vector<std::string_view> m_scratch;
+    /// srcdoc pages still to read, with how many srcdoc pages each lies within.
+    std::vector<std::pair<std::string_view, int>> m_innerPages;
 };
 
 }  // namespace zentrel::refs

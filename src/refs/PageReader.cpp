@@ -7,10 +7,20 @@
 
 #include "AttributeAddresses.h"
 #include "CharacterReferences.h"
+#include "HtmlNames.h"
 #include "StyleSheet.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::refs {
+
+using html::Contents;
+using html::ContentsOf;
+using html::HasAt;
+using html::IsAnchor;
+using html::IsAsciiLetter;
+using html::IsSrcSet;
+using html::Lower;
+using html::SameName;
 
 namespace {
 
@@ -28,8 +38,7 @@ constexpr const char* kAddressAttributes[] = {
 // of two equal names.
 constexpr std::size_t kRemembered = 16;
 
-// srcdoc pages within srcdoc pages are read this deep; a page is never read deeper, so a
-// crafted page cannot exhaust the stack.
+// srcdoc pages within srcdoc pages are read this deep.
 constexpr int kInnerPagesDeep = 8;
 
 // Byte classes of the tag scanner, as bits of kClasses.
@@ -53,55 +62,6 @@ constexpr std::array<std::uint8_t, 256> kClasses = [] {
 
 bool Is(char c, std::uint8_t classes) {
     return (kClasses[static_cast<unsigned char>(c)] & classes) != 0;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-/// True when a and b are equal without regard to ASCII case.
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    }
-    return true;
-}
-
-/// True when page holds lower at position, compared without regard to ASCII case.
-bool HasAt(std::string_view page, std::size_t position, std::string_view lower) {
-    return position <= page.size() && SameName(page.substr(position, lower.size()), lower);
-}
-
-/// How the contents of an element are read.
-enum class Contents { Markup, StyleSheet, Script, Text };
-
-Contents ContentsOf(std::string_view element) {
-    if (SameName(element, "style")) return Contents::StyleSheet;
-    if (SameName(element, "script")) return Contents::Script;
-    // Text that markup cannot enter (a browser with frames and plugins shows none of the
-    // fallback inside iframe, noembed and noframes).
-    constexpr std::array<std::string_view, 7> kText = {
-        "textarea", "title", "xmp", "plaintext", "iframe", "noembed", "noframes"};
-    return std::ranges::any_of(kText,
-                               [&](std::string_view name) { return SameName(element, name); })
-               ? Contents::Text
-               : Contents::Markup;
-}
-
-/// True when the attribute names a place in the page: every id, and the name of a and of the
-/// elements that older HTML let carry one.
-bool IsAnchor(std::string_view element, std::string_view attribute) {
-    if (SameName(attribute, "id")) return true;
-    if (!SameName(attribute, "name")) return false;
-    constexpr std::array<std::string_view, 7> kNamed = {"a",      "applet", "form", "frame",
-                                                        "iframe", "img",    "map"};
-    return std::ranges::any_of(kNamed,
-                               [&](std::string_view name) { return SameName(element, name); });
-}
-
-bool IsSrcSet(std::string_view attribute) {
-    return SameName(attribute, "srcset") || SameName(attribute, "imagesrcset");
 }
 
 }  // namespace
@@ -170,6 +130,7 @@ public:
           m_page(page),
           m_out(events),
           m_decodedCount(events.m_decoded.size()),
+          m_baseSeen(depth > 0),
           m_depth(depth) {}
 
     void Run() {
@@ -301,6 +262,7 @@ private:
         const std::size_t tagStart = i;
         const std::size_t mark = m_out.m_events.size();
         const std::size_t decodedMark = m_decodedCount;
+        const std::size_t innerMark = m_out.m_innerPages.size();
         const char* const text = m_page.data();
         const std::size_t size = m_page.size();
         // True while the byte at i is not the end of the page and not of class.
@@ -314,7 +276,7 @@ private:
         m_hasContent = false;
         for (;;) {
             while (i < size && Is(text[i], kGap)) ++i;
-            if (i >= size) return Drop(mark, decodedMark);
+            if (i >= size) return Drop(mark, decodedMark, innerMark);
             if (text[i] == '>') break;
             // A name runs to a blank, "/", ">" or "=" (but may begin with "=").
             const std::size_t nameStart = i++;
@@ -325,11 +287,11 @@ private:
             if (i < size && text[i] == '=') {
                 ++i;
                 while (i < size && Is(text[i], kBlank)) ++i;
-                if (i >= size) return Drop(mark, decodedMark);
+                if (i >= size) return Drop(mark, decodedMark, innerMark);
                 const char quote = text[i];
                 if (quote == '"' || quote == '\'') {
                     const std::size_t close = Find(quote, i + 1);
-                    if (close == kEnd) return Drop(mark, decodedMark);
+                    if (close == kEnd) return Drop(mark, decodedMark, innerMark);
                     value = std::string_view(text + i + 1, close - i - 1);
                     i = close + 1;
                 } else {
@@ -357,8 +319,9 @@ private:
         return after;
     }
 
-    std::size_t Drop(std::size_t mark, std::size_t decodedMark) {
+    std::size_t Drop(std::size_t mark, std::size_t decodedMark, std::size_t innerMark) {
         m_out.m_events.resize(mark);
+        m_out.m_innerPages.resize(innerMark);
         m_out.m_decoded.resize(decodedMark);
         m_decodedCount = decodedMark;
         return kEnd;
@@ -405,14 +368,10 @@ private:
         }
     }
 
-    /// Reads the page of an iframe's srcdoc: its references resolve as this page's do, and a
-    /// base of its own is no base of this page.
+    /// Keeps the page of an iframe's srcdoc to read once this one is read: its references
+    /// resolve as this page's do, and a base of its own is no base of this page.
     void InnerPage(std::string_view page) {
-        if (m_depth >= kInnerPagesDeep) return;
-        Pass inner(m_reader, page, m_out, m_depth + 1);
-        inner.m_baseSeen = true;
-        inner.Run();
-        m_decodedCount = inner.m_decodedCount;
+        if (m_depth < kInnerPagesDeep) m_out.m_innerPages.emplace_back(page, m_depth + 1);
     }
 
     /// True when the tag had an attribute of this name before (the browser keeps the first).
@@ -473,14 +432,20 @@ private:
     bool m_refresh = false;
     std::string_view m_content;
     bool m_hasContent = false;
-    // Whether the page has shown its base.
-    bool m_baseSeen = false;
+    // Whether the page has shown its base; a srcdoc page's own base is none of this page.
+    bool m_baseSeen;
     // How many srcdoc pages this one lies within.
     int m_depth;
 };
 
 void PageReader::Read(std::string_view page, PageEvents& events) const {
+    events.m_innerPages.clear();
     Pass(*this, page, events).Run();
+    // Read one after another, not within each other: a crafted page cannot nest them deep.
+    for (std::size_t k = 0; k < events.m_innerPages.size(); ++k) {
+        const auto [inner, depth] = events.m_innerPages[k];
+        Pass(*this, inner, events, depth).Run();
+    }
 }
 
 }  // namespace zentrel::refs

@@ -92,14 +92,13 @@ private:
             }
         } else if (token == "from") {
             Literal(Blank(end), ScriptNameBase::Script);
-        } else if (token == "Worker" || token == "SharedWorker") {
+        } else if (token == "Worker" || token == "SharedWorker" ||
+                   (token == "register" && m_text.substr(0, start).ends_with("serviceWorker."))) {
             Arguments(end, ScriptNameBase::Page, false);
         } else if (token == "URL") {
             ModuleUrl(Blank(end));
         } else if (token == "importScripts") {
             Arguments(end, ScriptNameBase::Script, true);
-        } else if (token == "register" && m_text.substr(0, start).ends_with("serviceWorker.")) {
-            Arguments(end, ScriptNameBase::Page, false);
         } else {
             return false;
         }

@@ -123,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "<iframe src=f.html><img src=no.gif></iframe><noembed><img src=no2.gif>"
                  "</noembed><noframes><a href=no.html></noframes><img src=yes.gif>",
                  {"R src=f.html", "R src=yes.gif"}},
-        // srcdoc is a page of its own, whose addresses resolve as this page's; its base is
-        // its own.
+        // srcdoc is a page of its own, read after this one, whose addresses resolve as this
+        // page's; its base is its own.
         ReadCase{"SrcDocIsAPage",
                  "<iframe srcdoc=\"<base href=&quot;x/&quot;><img src=&quot;in.png&quot;>"
                  "<script>import('./m.js')</script>\" src=s.html></iframe><a href=after.html>",
-                 {"R src=in.png", "J =import('./m.js')", "R src=s.html", "R href=after.html"}},
+                 {"R src=s.html", "R href=after.html", "R src=in.png", "J =import('./m.js')"}},
         ReadCase{"SrcDocOnlyOnIframe", "<div srcdoc=\"<img src=no.png>\">", {}},
         ReadCase{"SrcDocsWithinSrcDocs",
                  "<iframe srcdoc=\"<iframe srcdoc='<img src=&amp;quot;deep.png&amp;quot;>'>\">",
