@@ -240,17 +240,6 @@ void HostHandler::ScanStartPage() {
     if (!m_context.Stopped()) m_conventions.FileSiteFiles(siteRoot);
 }
 
-HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
-    const common::Program& program = m_context.program;
-    if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
-    m_parser.FileSpec(reference);
-    // Stylesheets are scanned too, for the files that only they use.
-    if (common::UpperEquals(m_parser.FileExtension(), "CSS")) return CrawlKind::StyleSheet;
-    // Scripts are read for the files that only they load.
-    if (refs::IsScriptFile(reference)) return CrawlKind::Script;
-    return CrawlKind::Other;
-}
-
 void HostHandler::ReadAhead(std::size_t position) {
     const common::StringList& references = m_context.program.ReferenceList;
     m_readAheadFrom = std::max(m_readAheadFrom, position + 1);
@@ -281,7 +270,10 @@ void HostHandler::Crawl() {
         refs::ConventionReading reading = refs::ConventionReading::None;
         if (kind == CrawlKind::Other || kind == CrawlKind::Script) {
             reading = m_conventions.Reading(reference, program.ReferenceListFrom[i]);
-            // A web manifest called manifest.json is read as a manifest.
+            // The site's manifest.json is read as a web manifest, whoever names it first.
+            if (kind == CrawlKind::Script && reading == refs::ConventionReading::None) {
+                reading = m_conventions.Reading(reference, kConventionReferrer);
+            }
             if (reading != refs::ConventionReading::None) kind = CrawlKind::Other;
             if (kind == CrawlKind::Other && reading == refs::ConventionReading::None) {
                 walk.Keep();

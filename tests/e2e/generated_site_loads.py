@@ -6,7 +6,7 @@ chunks through a runtime that puts their names together, starts a search worker 
 its index, registers a service worker, imports ES modules and holds the reading rules of
 rules.html. zentrel-cli checks it in local mode; chromium then loads every page the run found
 used, scripts run, from a server on 127.0.0.1 that serves the site from its root: every file
-that chromium asks for must not be unused, and the planted orphans must be.
+that chromium asks for must not be unused, and exactly the planted orphans must be.
 
 Usage: generated_site_loads.py ZENTREL_CLI
 Exit status 77 when chromium is not installed (ctest shows the test skipped).
@@ -30,9 +30,9 @@ ORPHANS = [
     "img/noframes.png", "img/badline.png", "not-refreshed.html",
 ]
 
-# Files that servers and crawlers use by convention, which a browser loading the pages
-# never asks for; the run lists them unused until it knows the conventions.
-CONVENTIONAL = ["404.html", "robots.txt", "sitemap.xml"]
+# Files that servers and crawlers use by convention, which a browser loading the pages may
+# never ask for; manifest.json is read as a web manifest (its icon), not as a script.
+CONVENTIONAL = ["404.html", "img/icon-192.png", "manifest.json", "robots.txt", "sitemap.xml"]
 
 # What only scripts name: chunks, the worker and its index and library, the service worker
 # and what it imports, modules and what they import.
@@ -64,11 +64,10 @@ def main():
     if sorted(lists["ScriptNamedFiles"]) != SCRIPT_NAMED:
         failures.append(f"named only by scripts {sorted(lists['ScriptNamedFiles'])}, "
                         f"expected {SCRIPT_NAMED}")
-    if not set(ORPHANS) <= unused:
-        failures.append(f"orphans not listed unused: {sorted(set(ORPHANS) - unused)}")
-    unexpected = unused - set(ORPHANS) - set(CONVENTIONAL)
-    if unexpected:
-        failures.append(f"unused beyond the orphans: {sorted(unexpected)}")
+    if unused != set(ORPHANS):
+        failures.append(f"unused {sorted(unused)}, expected the orphans {sorted(ORPHANS)}")
+    if not set(CONVENTIONAL) <= used:
+        failures.append(f"conventional files not used: {sorted(set(CONVENTIONAL) - used)}")
 
     chromium = browser_loads.find_chromium()
     if not chromium:

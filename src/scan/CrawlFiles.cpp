@@ -3,6 +3,16 @@
 
 namespace zentrel::scan {
 
+HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
+    const common::Program& program = m_context.program;
+    if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
+    m_parser.FileSpec(reference);
+    // Stylesheets and scripts are read too, for the files that only they use.
+    if (common::UpperEquals(m_parser.FileExtension(), "CSS")) return CrawlKind::StyleSheet;
+    if (refs::IsScriptFile(reference)) return CrawlKind::Script;
+    return CrawlKind::Other;
+}
+
 void HostHandler::FileRetrievedScript(const std::string& page) {
     std::unique_ptr<FetchedPage> fetched = m_retrieval.TakeFetchedPage();
     if (!fetched) {
