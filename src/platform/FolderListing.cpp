@@ -63,17 +63,21 @@ LocalListing ListFolder(FileDescriptor folder, const std::string& shown) {
         }
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        // The entry's type comes from the listing itself; only links and sizes need a stat.
+        // The entry's type comes from the listing itself; links, sizes and folders need a stat.
         unsigned char type = entry->d_type;
         struct stat info {};
         bool sized = false;
-        if (type == DT_UNKNOWN) {
+        const bool looked = type == DT_UNKNOWN;
+        if (looked) {
             if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
             type = FileType(info.st_mode);
             sized = type == DT_REG;
         }
         if (type == DT_DIR) {
-            listing.directories.push_back({name, false, {}});
+            // Its identity tells a folder that links reach under other names; unknown (all
+            // zero) when it cannot be looked up.
+            if (!looked && ::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) info = {};
+            listing.directories.push_back({name, false, IdentityOf(info)});
             continue;
         }
         // A link counts as what it names; the caller decides whether a folder link loops.

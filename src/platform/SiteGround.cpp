@@ -63,6 +63,7 @@ RealTarget ResolveTarget(const std::string& siteFolder, const std::string& path)
     struct stat info {};
     if (::lstat(target.path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         target.linkTo = LinkTarget(target.path);
+        target.linkToInsideSite = !realSite.empty() && WithinSite(target.linkTo, realSite);
     }
     return target;
 }

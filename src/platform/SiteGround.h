@@ -15,6 +15,8 @@ struct RealTarget {
     bool insideSite = false;
     /// Where the entry leads when it is itself a symbolic link (its real path), else "".
     std::string linkTo;
+    /// True when linkTo lies in the real site folder.
+    bool linkToInsideSite = false;
 };
 
 /// The real target of path (native or slash form) with respect to the site folder siteFolder.

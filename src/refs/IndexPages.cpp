@@ -42,8 +42,10 @@ std::optional<std::string> FolderIndexPage(const std::filesystem::path& folder, 
     return page;
 }
 
-void ReferenceExtractor::DirectoryScanDone(const common::PathIndex* files,
-                                           const common::PathIndex* filesExact) {
+void ReferenceExtractor::DirectoryScanDone(
+    const common::PathIndex* files, const common::PathIndex* filesExact,
+    std::function<std::string(const std::string&)> listedFolder) {
+    m_listedFolder = std::move(listedFolder);
     const bool ignoreCase = m_program.options.IGNORECASE == 1;
     m_ownFiles = {};
     m_ownFilesExact = {};
@@ -87,7 +89,11 @@ void ReferenceExtractor::IndexPage(std::string& entry, std::string_view startDir
     key.assign(entry);
     if (!key.empty() && key.back() != '/') key += '/';
     std::string_view directory;
-    const long listed = m_directories.Find(key);
+    long listed = m_directories.Find(key);
+    if (listed < 0 && m_listedFolder) {
+        key = m_listedFolder(key);
+        listed = m_directories.Find(key);
+    }
     if (listed >= 0) {
         directory = m_program.DirectoryList.At(static_cast<std::size_t>(listed));
     } else if (SameName(key, startDirectory)) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,8 +31,12 @@ public:
     /// Called once the directory scan is complete, before the first page is scanned:
     /// indexes DirectoryList, and FileList for the directory/index-page lookups unless the
     /// caller keeps FileList's indexes itself (by IGNORECASE, and exactly) and lends them.
+    /// listedFolder, when given, names the listed folder of a folder that the scan passed
+    /// over under another name (a link to it), so a reference through that name finds its
+    /// index page.
     void DirectoryScanDone(const common::PathIndex* files = nullptr,
-                           const common::PathIndex* filesExact = nullptr);
+                           const common::PathIndex* filesExact = nullptr,
+                           std::function<std::string(const std::string&)> listedFolder = {});
 
     /// Scans the whole work file as an HTML page.
     void ParseFile();
@@ -189,6 +194,7 @@ private:
     const common::PathIndex* m_files = &m_ownFiles;
     const common::PathIndex* m_filesExact = &m_ownFilesExact;
     common::PathIndex m_directories;
+    std::function<std::string(const std::string&)> m_listedFolder;
     PathParser m_parser;
     /// The outcomes of values filed from pages, used again while nothing they depend on
     /// changes; not used while detail messages are written.

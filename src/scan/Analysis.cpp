@@ -53,7 +53,7 @@ NamedFiles FindNamedFiles(const RunContext& context) {
     std::vector<long> files(count);
     const auto lookUp = [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first; i < last; ++i) {
-            files[i] = context.indexes.files.Find(program.ReferenceList[i]);
+            files[i] = context.indexes.FindFile(program.ReferenceList[i]);
         }
     };
     const std::size_t threads = std::min(context.Jobs(), count / kLookupsPerThread + 1);

@@ -28,6 +28,19 @@ private:
     LocalFolder m_folder;
 };
 
+/// Why a listed local name cannot stand in the program's paths below prefix, or nullptr.
+const char* UnrepresentableReason(const std::string& prefix, const std::string& name) {
+    // In the program's paths "\\" separates names as "/" does, so such a name would be taken
+    // apart; and a path past the system's limit cannot be opened or handed to another program.
+    if (name.find('\\') != std::string::npos) {
+        return " (a backslash in a name cannot stand in a path)";
+    }
+    if (prefix.size() + name.size() >= PATH_MAX) {
+        return " (its path is longer than the system allows)";
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DirectoryScan::DirectoryScan(RunContext& context) : m_context(context) {}
@@ -162,14 +175,17 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         m_context.program.state.SiteFolder = prefix.empty() ? "./" : prefix;
     }
     const bool linkedHere = local && links.Linked(prefix);
+    // A folder's own name comes before a link to it beside it.
+    for (const platform::LocalDirectory& directory : listing.directories) {
+        if (local && !directory.link && UnrepresentableReason(prefix, directory.name) == nullptr) {
+            links.Claim(directory.identity, prefix + directory.name + "/");
+        }
+    }
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
         const platform::LocalDirectory& directory = listing.directories[i];
         if (local && !Representable(prefix, directory.name)) continue;
         std::string path = prefix + directory.name + "/";
-        if (directory.link && links.LoopsBack(prefix, directory.identity)) {
-            SkippedFolderLink(path);
-            continue;
-        }
+        if (local && ListedAlready(path, directory)) continue;
         if (directory.link || linkedHere) links.MarkLinked(path);
         AddDirectory(std::move(path));
     }
@@ -194,15 +210,29 @@ void DirectoryScan::IndexFiles(std::size_t first) {
     m_context.indexes.filesExact.AddFrom(first);
 }
 
-bool DirectoryScan::Representable(const std::string& prefix, const std::string& name) {
-    // In the program's paths "\\" separates names as "/" does, so such a name would be taken
-    // apart; and a path past the system's limit cannot be opened or handed to another program.
-    const char* reason = nullptr;
-    if (name.find('\\') != std::string::npos) {
-        reason = " (a backslash in a name cannot stand in a path)";
-    } else if (prefix.size() + name.size() >= PATH_MAX) {
-        reason = " (its path is longer than the system allows)";
+bool DirectoryScan::ListedAlready(const std::string& path,
+                                  const platform::LocalDirectory& directory) {
+    LocalLinks& links = m_context.indexes.links;
+    if (directory.link && links.AboveStart(directory.identity)) {
+        SkippedFolderLink(path);
+        return true;
     }
+    const std::string& listed = links.Claim(directory.identity, path);
+    if (listed == path) return false;
+    if (common::StartsWith(path, listed)) {
+        SkippedFolderLink(path);
+    } else {
+        m_context.messages.Detail([&] {
+            return (directory.link ? "Skipped Folder Link " : "Skipped Folder ") + path +
+                   " (it is the folder listed as " + listed + ")";
+        });
+    }
+    links.AddAlias(path, listed);
+    return true;
+}
+
+bool DirectoryScan::Representable(const std::string& prefix, const std::string& name) {
+    const char* reason = UnrepresentableReason(prefix, name);
     if (reason == nullptr) return true;
     m_context.messages.MessageHandler(false, "Skipped " + prefix + name + reason);
     return false;

@@ -52,6 +52,9 @@ private:
     /// True when a listed local name can stand in the program's paths below prefix; else
     /// posts why it is skipped.
     bool Representable(const std::string& prefix, const std::string& name);
+    /// True when the local folder at path was listed under another name first (or is one above
+    /// the start folder), and passes over it with a detail message.
+    bool ListedAlready(const std::string& path, const platform::LocalDirectory& directory);
     void AddDirectory(std::string path);
     /// Appends a file to FileList and FileSizes; IndexFiles indexes it.
     void AddFile(std::string path, std::int64_t size);

@@ -33,7 +33,10 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     common::Program& program = m_context.program;
     RunMessages& messages = m_context.messages;
     const std::string target = program.state.CurTarget;
-    if (!isStartFile && AlreadyFetched(target)) {
+    // A page reached through another name of its folder is the page listed under the first.
+    const std::string fetchedAs = m_context.indexes.links.Listed(target);
+    if (!isStartFile &&
+        (AlreadyFetched(fetchedAs) || m_context.indexes.notRead.contains(fetchedAs))) {
         messages.Detail([&] { return "Retrieve Skipped For " + target; });
         return 2;
     }
@@ -44,24 +47,29 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     try {
         std::string source = target;
         if (!isStartFile) {
-            const long index = m_context.indexes.files.Find(target);
+            const long index = m_context.indexes.FindFile(target);
             if (index < 0) {
                 messages.MessageHandler(false, "Added " + target + " To Invalid Reference List");
                 return 1;
             }
             source = ListedName(target, index);
+            // Not read, yet there: the reference to it holds, and it is not unused.
+            if (program.state.LocalMode && !OnReadableGround(target, source, index)) {
+                m_context.indexes.notRead.insert(fetchedAs);
+                return 2;
+            }
         }
         if (program.state.LocalMode) {
             answer = ReadLocalPage(target, source);
-            if (answer != 1) RecordFetched(target);
+            if (answer != 1) RecordFetched(fetchedAs);
         } else if (m_host != nullptr) {
             FetchHostPage(target, source, connectionLost);
-            if (!isStartFile) RecordFetched(target);
+            if (!isStartFile) RecordFetched(fetchedAs);
         } else {
             const std::string workFile = m_context.WorkFile();
             std::filesystem::remove(workFile);
             m_context.ftp.FtpGetFile(source, workFile);
-            if (!isStartFile) RecordFetched(target);
+            if (!isStartFile) RecordFetched(fetchedAs);
         }
     } catch (const std::exception& error) {
         // A transfer that Stop cut off says nothing more.
@@ -93,6 +101,25 @@ void FileRetrieval::Recycle(std::unique_ptr<FetchedPage> page) {
     }
     page->Reuse();
     m_spare = std::move(page);
+}
+
+bool FileRetrieval::OnReadableGround(const std::string& target, const std::string& source,
+                                     long index) {
+    const PageGround ground = m_context.indexes.links.Ground(
+        static_cast<std::size_t>(index), source, m_context.program.state.SiteFolder);
+    if (ground.realPath.empty()) return true;
+    // A folder linked into the site is served with it; a file link out of the site may name
+    // any file of the machine, which is not the site's to read.
+    if (!ground.ownLink) {
+        m_context.messages.Detail([&] {
+            return "Reading " + target + " through a link: it is " + ground.realPath +
+                   ", outside the site";
+        });
+        return true;
+    }
+    m_context.messages.MessageHandler(
+        false, target + " is " + ground.realPath + ", outside the site: not read");
+    return false;
 }
 
 int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
@@ -141,10 +168,17 @@ void FileRetrieval::ReadAhead(const std::string& target, bool html,
                               const refs::NameParts* scriptParts) {
     // The read-ahead reads a name once; a case variant of a page in flight may be read twice,
     // and is then passed over as the crawl skips it.
-    if (!m_readAhead || AlreadyFetched(target)) return;
-    const long index = m_context.indexes.files.Find(target);
+    if (!m_readAhead || AlreadyFetched(m_context.indexes.links.Listed(target))) return;
+    const long index = m_context.indexes.FindFile(target);
     if (index < 0) return;
-    m_readAhead->Schedule(target, ListedName(target, index), html, scriptParts);
+    const std::string source = ListedName(target, index);
+    if (m_context.program.state.LocalMode &&
+        m_context.indexes.links
+            .Ground(static_cast<std::size_t>(index), source, m_context.program.state.SiteFolder)
+            .ownLink) {
+        return;
+    }
+    m_readAhead->Schedule(target, source, html, scriptParts);
 }
 
 std::string FileRetrieval::ListedName(const std::string& target, long index) const {

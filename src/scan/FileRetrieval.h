@@ -53,6 +53,10 @@ private:
     /// Reads a local page (slash form), from the read-ahead when it has it: 0 read, 1 failed
     /// (the run stops).
     int ReadLocalPage(const std::string& target, const std::string& source);
+    /// False when the listed page at index (read as source) is a link out of the site, which
+    /// is reported and not read; a page outside reached through a folder link is read, with a
+    /// detail message.
+    bool OnReadableGround(const std::string& target, const std::string& source, long index);
 
     /// Fetches a remote page through the read-ahead into m_page; connectionLost tells whether
     /// a failure took the connection with it.

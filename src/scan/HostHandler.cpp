@@ -46,7 +46,12 @@ RunOutcome HostHandler::Run() {
         const bool reached = m_context.program.state.LocalMode || Connect();
         CheckStartFile(reached);
         ScanDirectories();
-        m_extractor.DirectoryScanDone(&m_context.indexes.files, &m_context.indexes.filesExact);
+        const LocalLinks& links = m_context.indexes.links;
+        m_extractor.DirectoryScanDone(
+            &m_context.indexes.files, &m_context.indexes.filesExact,
+            links.HasAliases()
+                ? [&links](const std::string& folder) { return links.Listed(folder); }
+                : std::function<std::string(const std::string&)>());
         ScanStartPage();
         Crawl();
         m_context.indexes.scriptNamed = m_extractor.Scripts().Named();
@@ -283,7 +288,7 @@ void HostHandler::Crawl() {
         Target(reference);
         // A script that is not there is an invalid reference, as before; nothing to read.
         if (IsStartPage(reference) ||
-            (kind == CrawlKind::Script && !m_context.indexes.files.Contains(reference))) {
+            (kind == CrawlKind::Script && m_context.indexes.FindFile(reference) < 0)) {
             walk.Keep();
             continue;
         }

@@ -1,58 +1,91 @@
 #include "LocalLinks.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
 
-#include "common/PathHelpers.h"
+#include "platform/SiteGround.h"
 
 namespace zentrel::scan {
-
-namespace {
-
-struct IdentityHash {
-    std::size_t operator()(const platform::FileIdentity& identity) const {
-        return std::hash<std::uint64_t>()(identity.inode * 31 + identity.device);
-    }
-};
-
-}  // namespace
 
 void LocalLinks::Clear() {
     m_start.clear();
     m_linkedFolders.clear();
+    m_folders.clear();
+    m_aliases.clear();
     m_startAncestors.clear();
     m_startAncestorsKnown = false;
     m_identities.clear();
     m_linkedFiles.clear();
 }
 
-bool LocalLinks::LoopsBack(const std::string& folder, const platform::FileIdentity& target) {
-    // The folders the listing came down through, from folder up to the start folder.
-    for (std::string above = folder; above.size() >= m_start.size();
-         above = common::ParentFolder(above)) {
-        if (platform::FolderIdentity(above) == target) return true;
-        if (above == m_start) break;
-    }
-    // The folders above the start folder, up to the root.
+void LocalLinks::SetStart(const std::string& folder) {
+    m_start = folder;
+    const std::optional<platform::FileIdentity> identity = platform::FolderIdentity(folder);
+    if (identity) Claim(*identity, folder);
+}
+
+const std::string& LocalLinks::Claim(const platform::FileIdentity& identity,
+                                     const std::string& path) {
+    if (identity == platform::FileIdentity{}) return path;
+    return m_folders.try_emplace(identity, path).first->second;
+}
+
+bool LocalLinks::AboveStart(const platform::FileIdentity& identity) {
     if (!m_startAncestorsKnown) {
         m_startAncestorsKnown = true;
         std::string up = m_start;
         std::optional<platform::FileIdentity> last = platform::FolderIdentity(up);
         for (;;) {
             up += "../";
-            const std::optional<platform::FileIdentity> identity = platform::FolderIdentity(up);
-            if (!identity || identity == last) break;
-            m_startAncestors.push_back(*identity);
-            last = identity;
+            const std::optional<platform::FileIdentity> above = platform::FolderIdentity(up);
+            if (!above || above == last) break;
+            m_startAncestors.push_back(*above);
+            last = above;
         }
     }
-    return std::ranges::find(m_startAncestors, target) != m_startAncestors.end();
+    return std::ranges::find(m_startAncestors, identity) != m_startAncestors.end();
+}
+
+void LocalLinks::AddAlias(const std::string& path, const std::string& listed) {
+    m_aliases.emplace(path, listed);
+}
+
+std::string LocalLinks::Listed(const std::string& path) const {
+    if (m_aliases.empty()) return path;
+    std::string listed = path;
+    // Folder by folder from the start: once a folder passed over is replaced, what follows
+    // lies below a listed folder, and may pass through another alias further down.
+    std::size_t from = std::min(m_start.size(), listed.size());
+    for (std::size_t slash = listed.find('/', from); slash != std::string::npos;
+         slash = listed.find('/', from)) {
+        const auto alias = m_aliases.find(listed.substr(0, slash + 1));
+        if (alias == m_aliases.end()) {
+            from = slash + 1;
+            continue;
+        }
+        listed = alias->second + listed.substr(slash + 1);
+        from = alias->second.size();
+    }
+    return listed;
 }
 
 void LocalLinks::AddFile(std::size_t index, const platform::FileIdentity& identity, bool linked) {
     if (m_identities.size() <= index) m_identities.resize(index + 1);
     m_identities[index] = identity;
     if (linked) m_linkedFiles.push_back(index);
+}
+
+PageGround LocalLinks::Ground(std::size_t index, const std::string& path,
+                              const std::string& siteFolder) const {
+    // Indexes are recorded in FileList order.
+    if (!std::binary_search(m_linkedFiles.begin(), m_linkedFiles.end(), index)) return {};
+    const platform::RealTarget real = platform::ResolveTarget(siteFolder, path);
+    if (!real.linkTo.empty()) {
+        if (real.linkToInsideSite) return {};
+        return {real.linkTo, real.insideSite};
+    }
+    if (real.insideSite || real.path.empty()) return {};
+    return {real.path, false};
 }
 
 std::vector<std::size_t> LocalLinks::Representatives(std::size_t count) const {

@@ -16,6 +16,7 @@ void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
     unreadPages.Clear();
     scriptNamed.clear();
     links.Clear();
+    notRead.clear();
     hostListings.Clear();
 }
 

@@ -40,8 +40,18 @@ struct ListIndexes {
     std::vector<bool> scriptNamed;
     /// Symbolic links met by a local listing.
     LocalLinks links;
+    /// Listed pages linked out of the site: reported once, never read.
+    std::unordered_set<std::string> notRead;
     /// The listings of a remote run's folders, for its loop guard.
     HostListings hostListings;
+
+    /// The FileList entry that path names, through whichever name of a folder it goes; -1
+    /// when none.
+    long FindFile(const std::string& path) const {
+        const long found = files.Find(path);
+        if (found >= 0 || !links.HasAliases()) return found;
+        return files.Find(links.Listed(path));
+    }
 
     /// Empty indexes over the program's lists.
     explicit ListIndexes(const common::Program& program) { Reset(program, false); }

@@ -1,10 +1,13 @@
 #include "RunMessages.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "common/RunError.h"
+#include <algorithm>
+#include <cerrno>
+
 #include "platform/LocalFiles.h"
 
 namespace zentrel::scan {
@@ -12,6 +15,32 @@ namespace zentrel::scan {
 namespace {
 
 const char* const kLogFile = "Zentrel.log";
+/// Names tried for a log of the run's own when Zentrel.log is in use.
+constexpr int kOwnLogAttempts = 100;
+
+/// Opens and locks the log at path, created when create is set; invalid when another run
+/// holds it (errno EWOULDBLOCK) or it cannot be opened as a regular file.
+platform::FileDescriptor LockedLog(const std::string& path, bool create) {
+    const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Never through a link, never waiting on a FIFO; appended to, so lines stay whole.
+        platform::FileDescriptor log(::open(path.c_str(), flags | (create ? O_CREAT : 0), 0666));
+        struct stat info {};
+        if (!log || ::fstat(log.Get(), &info) != 0) return {};
+        if (!S_ISREG(info.st_mode)) {
+            errno = EINVAL;
+            return {};
+        }
+        if (::flock(log.Get(), LOCK_EX | LOCK_NB) != 0) return {};
+        // A run that removed the name meanwhile left this file nobody's log: open it anew.
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == info.st_dev &&
+            named.st_ino == info.st_ino) {
+            return log;
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -56,11 +85,13 @@ void RunMessages::Post(bool debugMode, const std::string& messageText, bool loca
 }
 
 void RunMessages::AppendToLog(const std::string& text) {
-    try {
-        platform::AppendToFile(m_program.ProgramFile(kLogFile), text + "\r\n");
-    } catch (const common::RunError&) {
-        // A log that cannot be written never stops the message or the run.
+    // Outside a run the log is taken at the first message; where it went is told in it.
+    if (!m_logOpened) {
+        const std::string said = OpenLog(false);
+        if (!said.empty() && m_log) platform::WriteAll(m_log.Get(), said + "\r\n");
     }
+    // A log that cannot be written never stops the message or the run.
+    if (m_log) platform::WriteAll(m_log.Get(), text + "\r\n");
 }
 
 void RunMessages::ReportListMaximum(const std::string& name) {
@@ -76,8 +107,40 @@ void RunMessages::CheckListMaximum(const common::StringList& list, const std::st
 
 void RunMessages::StartRun() {
     m_listMaximumReported.store(false);
-    std::error_code ignored;
-    std::filesystem::remove(m_program.ProgramFile(kLogFile), ignored);
+    std::lock_guard<std::recursive_mutex> post(m_postMutex);
+    m_log = platform::FileDescriptor();
+    m_logOpened = false;
+    if (m_program.options.LOG_FILE == 1) {
+        const std::string said = OpenLog(true);
+        if (!said.empty()) MessageHandler(false, said);
+        return;
+    }
+    // The log covers one run: an earlier run's log goes, unless a run still writes it.
+    const std::string path = m_program.ProgramFile(kLogFile).string();
+    const platform::FileDescriptor earlier = LockedLog(path, false);
+    if (earlier) ::unlink(path.c_str());
+}
+
+std::string RunMessages::OpenLog(bool fresh) {
+    m_logOpened = true;
+    m_log = LockedLog(m_program.ProgramFile(kLogFile).string(), true);
+    if (m_log) {
+        if (fresh && ::ftruncate(m_log.Get(), 0) != 0) m_log = platform::FileDescriptor();
+        return {};
+    }
+    // Another run writes Zentrel.log: this one keeps to a file of its own. A log that cannot
+    // be opened at all is left out, as a failed write is.
+    if (errno != EWOULDBLOCK) return {};
+    const std::string own = m_program.ProgramFile("Zentrel-" + std::to_string(::getpid())).string();
+    for (int attempt = 1; attempt <= kOwnLogAttempts; ++attempt) {
+        const std::string name = own + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".log";
+        m_log = LockedLog(name, true);
+        if (m_log && ::ftruncate(m_log.Get(), 0) == 0) {
+            return std::string(kLogFile) + " is in use by another run: this run logs to " + name;
+        }
+        m_log = platform::FileDescriptor();
+    }
+    return {};
 }
 
 }  // namespace zentrel::scan

@@ -7,6 +7,7 @@
 #include "HostTrace.h"
 #include "common/Program.h"
 #include "common/StringList.h"
+#include "platform/FileDescriptor.h"
 #include "platform/MessageSink.h"
 #include "platform/RunView.h"
 
@@ -36,7 +37,9 @@ public:
     void ReportListMaximum(const std::string& name);
     /// After an addition: a list at the list maximum is reported under name and stops the run.
     void CheckListMaximum(const common::StringList& list, const std::string& name);
-    /// Deletes the log file so that it covers one run, and forgets earlier list-maximum reports.
+    /// Starts the log of a run and forgets earlier list-maximum reports. The log Zentrel.log is
+    /// emptied so that it covers one run, and held (locked) until the next run starts; when
+    /// another run holds it, this run logs to a file of its own and says where.
     void StartRun();
     /// True once a list reached the maximum in this run.
     bool ListMaximumReported() const { return m_listMaximumReported.load(); }
@@ -51,6 +54,14 @@ private:
     std::recursive_mutex m_postMutex;
     std::atomic<bool> m_listMaximumReported{false};
     std::atomic<bool> m_localMode{false};
+    /// Takes Zentrel.log (emptied when fresh), or a log of the run's own when another run
+    /// holds it; then the message that says where the log goes, else "".
+    std::string OpenLog(bool fresh);
+
+    /// The log this run writes, locked while it is held, and whether it was looked for since
+    /// the run started.
+    platform::FileDescriptor m_log;
+    bool m_logOpened = false;
 };
 
 }  // namespace zentrel::scan

@@ -16,8 +16,8 @@ void Write(const fs::path& path, const std::string& bytes) {
 }
 
 /// Many pages across folders, so the read-ahead runs far in front of the crawl: pages that link
-/// backwards, case variants, missing and unreadable pages, stylesheets, a map file, and pages
-/// reached both directly and through the start folder.
+/// backwards, case variants, missing pages and one linked out of the site, stylesheets, a map file,
+/// and pages reached both directly and through the start folder.
 void WriteBusySite(const fs::path& site) {
     std::string start = "<link href=\"s.css\" rel=\"stylesheet\"><img usemap=\"#m\" src=\"a.map\">";
     for (int d = 0; d < 12; ++d) {
@@ -42,7 +42,9 @@ void WriteBusySite(const fs::path& site) {
     Write(site / "s.css", "@import \"f0/f.css\"; a { background: url('f1/i8.gif') }");
     Write(site / "a.map", "rect f2/p5.html 0 0 1 1\r\nrect f3/i8.gif 0 0 1 1\r\n");
     fs::remove(site / "f5" / "p30.html");
-    fs::create_symlink("/proc/self/mem", site / "f5" / "p30.html");
+    // A page linked out of the site, which the run does not read.
+    Write(site.parent_path() / "outside.html", "<a href=\"p31.html\">");
+    fs::create_symlink(site.parent_path() / "outside.html", site / "f5" / "p30.html");
 }
 
 class CliJobs : public Cli {
@@ -104,7 +106,7 @@ TEST_F(CliJobs, BusySiteGivesTheSameBytes) {
     for (const std::vector<std::string>& sets : EverythingEachWay()) {
         ExpectSameWithOneAndAllThreads((busy / "index.html").string(), sets);
     }
-    // Without the unreadable page the run finishes, and the same holds.
+    // With the page in the site instead, the same holds.
     fs::remove(busy / "f5" / "p30.html");
     Write(busy / "f5" / "p30.html", "<a href=\"p31.html\">");
     ExpectSameWithOneAndAllThreads((busy / "index.html").string(), {"SAVE_MESSAGES=1"});

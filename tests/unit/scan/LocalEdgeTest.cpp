@@ -270,16 +270,19 @@ TEST_F(LocalEdgeTest, StartPageMissingFromTheFolder) {
     EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
 }
 
-TEST_F(LocalEdgeTest, PageThatCannotBeReadStopsTheRun) {
+// A link out of the site is not read, ahead of the crawl either: a read would fail and stop
+// the run.
+TEST_F(LocalEdgeTest, APageLinkedOutOfTheSiteIsNotReadAtAll) {
     Page("index.html", "<a href=\"gone.html\">");
-    // Listed as a regular file, yet every read of it fails.
     const std::filesystem::path gone = site.Path() / "site" / "gone.html";
     std::filesystem::create_symlink("/proc/self/mem", gone);
+    const std::string real = std::filesystem::canonical("/proc/self/mem").string();
     for (const char* jobs : {"1", "4"}) {
         h.program.options.JOBS = static_cast<std::int16_t>(std::stoi(jobs));
-        ASSERT_EQ(Run(), RunOutcome::Aborted) << jobs;
-        EXPECT_TRUE(Posted("Error Input/output error (" + gone.string() + ")")) << jobs;
-        EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
+        ASSERT_EQ(Run(), RunOutcome::Finished) << jobs;
+        EXPECT_TRUE(Posted(gone.string() + " is " + real + ", outside the site: not read")) << jobs;
+        EXPECT_TRUE(h.program.InvalidReferences.Empty());
+        EXPECT_TRUE(h.program.UnusedList.Empty());
     }
 }
 

@@ -61,7 +61,10 @@ TEST_F(LocalFoldersTest, LinkedFoldersAreFollowedAndTheirFilesCountOnce) {
     fs::create_directory_symlink("real", At("link"));
     fs::create_directory_symlink(At("real"), At("also"));
     ASSERT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(Rel(h.program.DirectoryList), (Strings{"also/", "link/", "real/"}));
+    // One folder, under its own name; references through the links find its files.
+    EXPECT_EQ(Rel(h.program.DirectoryList), (Strings{"real/"}));
+    EXPECT_EQ(Rel(h.program.GetFileList),
+              (Strings{"index.html", "real/p.html", "real/index.html"}));
     EXPECT_TRUE(h.program.InvalidReferences.Empty());
     // Used under one name is used; unused is listed once, under the real path.
     EXPECT_EQ(Rel(h.program.UnusedList), Strings{"real/orphan.gif"});
@@ -87,21 +90,82 @@ TEST_F(LocalFoldersTest, LinksBackToTheFolderOrAboveItAreSkipped) {
     fs::create_directory_symlink(".", At("a/self"));
     fs::create_directory_symlink("..", At("a/up"));
     fs::create_directory_symlink("/", At("a/root"));
-    // Two folders that link to each other loop as well, one level further down.
+    // Two folders that link to each other are two folders.
     fs::create_directory_symlink("../b", At("a/tob"));
     fs::create_directory_symlink("../a", At("b/toa"));
     ASSERT_EQ(Run(), RunOutcome::Finished);
-    EXPECT_EQ(Rel(h.program.DirectoryList), (Strings{"a/", "b/", "a/tob/", "b/toa/"}));
-    EXPECT_EQ(Rel(h.program.FileList),
-              (Strings{"index.html", "a/x.gif", "b/y.gif", "a/tob/y.gif", "b/toa/x.gif"}));
+    EXPECT_EQ(Rel(h.program.DirectoryList), (Strings{"a/", "b/"}));
+    EXPECT_EQ(Rel(h.program.FileList), (Strings{"index.html", "a/x.gif", "b/y.gif"}));
     const std::string log = ReadBytes(h.data.Path() / "Zentrel.log");
-    for (const char* link : {"a/root/", "a/self/", "a/up/", "a/tob/toa/", "b/toa/tob/"}) {
+    for (const char* link : {"a/root/", "a/self/", "a/up/"}) {
         EXPECT_NE(log.find("Skipped Folder Link " + Site() + link +
                            " (it leads to a folder it lies in)\r\n"),
                   std::string::npos)
             << link;
     }
+    EXPECT_NE(log.find("Skipped Folder Link " + Site() + "a/tob/ (it is the folder listed as " +
+                       Site() + "b/)\r\n"),
+              std::string::npos);
     EXPECT_EQ(Rel(h.program.UnusedList), (Strings{"a/x.gif", "b/y.gif"}));
+}
+
+TEST_F(LocalFoldersTest, ALinkBombOfTenSiblingFoldersListsTenFolders) {
+    // f0 ... f9, each linked to every other one, and a link up inside each; ln links to f0.
+    std::string page;
+    for (int i = 0; i < 10; ++i) {
+        const std::string folder = "f" + std::to_string(i) + "/";
+        Page(folder + "x.gif", "");
+        fs::create_directory_symlink("..", At(folder + "up"));
+        for (int j = 0; j < 10; ++j) {
+            if (j != i)
+                fs::create_directory_symlink("../f" + std::to_string(j),
+                                             At(folder + "to" + std::to_string(j)));
+        }
+    }
+    fs::create_directory_symlink("f0", At("ln"));
+    // References through the links reach the files, and the page through them is read once.
+    Page("index.html",
+         "<a href=\"f0/to1/to2/p.html\"><a href=\"ln/up/f2/p.html\">"
+         "<img src=\"f3/to4/missing.gif\">");
+    Page("f2/p.html", "<img src=\"x.gif\"><img src=\"to5/x.gif\">");
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    Strings folders;
+    for (int i = 0; i < 10; ++i) folders.push_back("f" + std::to_string(i) + "/");
+    EXPECT_EQ(Rel(h.program.DirectoryList), folders);
+    EXPECT_EQ(h.program.FileList.Count(), 12u);
+    EXPECT_EQ(Rel(h.program.GetFileList), (Strings{"index.html", "f2/p.html"}));
+    EXPECT_EQ(Rel(h.program.InvalidReferences), Strings{"f3/to4/missing.gif"});
+    const Strings unused = Rel(h.program.UnusedList);
+    for (const char* used : {"f2/x.gif", "f2/p.html", "f5/x.gif"}) {
+        EXPECT_EQ(std::count(unused.begin(), unused.end(), used), 0) << used;
+    }
+    EXPECT_EQ(unused.size(), 8u);
+}
+
+TEST_F(LocalFoldersTest, PagesOutsideTheSiteAreReadOnlyThroughAFolderLink) {
+    h.program.options.DEBUG = 1;
+    h.program.options.LOG_FILE = 1;
+    Page("index.html", "<a href=\"ext/p.html\"><a href=\"secret.html\">");
+    site.Write("shared/p.html", "<img src=\"s.gif\">");
+    site.Write("shared/s.gif", "");
+    site.Write("private/secret.html", "<a href=\"private-reference.html\">");
+    fs::create_directory_symlink(site.Path() / "shared", At("ext"));
+    fs::create_symlink(site.Path() / "private" / "secret.html", At("secret.html"));
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    EXPECT_EQ(Rel(h.program.GetFileList), (Strings{"index.html", "ext/p.html"}));
+    // It is there all the same: not invalid, not unused.
+    EXPECT_TRUE(h.program.InvalidReferences.Empty());
+    const std::string real = fs::canonical(site.Path() / "private" / "secret.html").string();
+    EXPECT_NE(std::find(h.view.messages.begin(), h.view.messages.end(),
+                        Site() + "secret.html is " + real + ", outside the site: not read"),
+              h.view.messages.end());
+    const std::string log = ReadBytes(h.data.Path() / "Zentrel.log");
+    EXPECT_NE(log.find("Reading " + Site() + "ext/p.html through a link: it is " +
+                       fs::canonical(site.Path() / "shared" / "p.html").string() +
+                       ", outside the site\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_TRUE(h.program.UnusedList.Empty()) << Rel(h.program.UnusedList)[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <thread>
@@ -9,6 +10,8 @@
 
 namespace zentrel::scan::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 class RunMessagesTest : public ::testing::Test {
 protected:
@@ -78,6 +81,35 @@ TEST_F(RunMessagesTest, AFifoAtTheLogIsPassedOverWithoutWaiting) {
     h.engine->MessageHandler(false, "still shown");
     ASSERT_EQ(h.program.Message.Count(), 1u);
     EXPECT_EQ(h.program.Message[0], "still shown");
+}
+
+TEST_F(RunMessagesTest, TwoRunsAtOnceWriteTwoWholeLogs) {
+    h.program.options.LOG_FILE = 1;
+    TempFolder site;
+    site.Write("index.html", "<img src=\"a.gif\">");
+    const fs::path start = site.Path() / "index.html";
+    ASSERT_EQ(h.RunLocal(start), RunOutcome::Finished);
+    const std::string alone = Log();
+    ASSERT_NE(alone.find("Zentrel Finished\r\n"), std::string::npos);
+
+    // A second run under the same data folder while the first still holds its log.
+    EngineHarness second;
+    second.program.dataFolder = h.data.Path();
+    second.program.options.LOG_FILE = 1;
+    ASSERT_EQ(second.RunLocal(start), RunOutcome::Finished);
+    h.engine->MessageHandler(false, "first run goes on");
+    EXPECT_EQ(Log(), alone + "first run goes on\r\n");
+    const std::string own = "Zentrel-" + std::to_string(::getpid()) + ".log";
+    const std::string said =
+        "Zentrel.log is in use by another run: this run logs to " + (h.data.Path() / own).string();
+    ASSERT_FALSE(second.view.messages.empty());
+    EXPECT_EQ(second.view.messages[0], said);
+    EXPECT_EQ(ReadBytes(h.data.Path() / own), said + "\r\n" + alone);
+
+    // The next run of the first program starts its log afresh; the second keeps its own.
+    ASSERT_EQ(h.RunLocal(start), RunOutcome::Finished);
+    EXPECT_EQ(Log(), alone);
+    EXPECT_EQ(ReadBytes(h.data.Path() / own), said + "\r\n" + alone);
 }
 
 TEST_F(RunMessagesTest, ReportListMaximumPostsTheNameAndAddsNothing) {
