@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "SettingsTestSupport.h"
 #include "support/CaseNames.h"
@@ -441,6 +443,41 @@ TEST_F(ConfigurationTest, FailedWriteKeepsThePreviousFileAndPostsTheError) {
     EXPECT_TRUE(sink.messages[0].starts_with("N:Error #75 : ")) << sink.messages[0];
     EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"Zentrel.ini"})
         << "no temporary file is left behind";
+}
+
+// Two programs under one data folder (the desktop beside a command-line run) saving at once:
+// a reader finds one whole file or the other, never a mix or a part.
+TEST_F(ConfigurationTest, SavesAtOnceLeaveOneWholeFile) {
+    common::Program other;
+    other.dataFolder = folder.Path();
+    SetDefaults(other);
+    other.options.SOUND = 1;
+    testing::RecordingSink otherSink;
+    SaveConfigurations(program, sink);
+    const std::string mine = ReadFile(IniPath());
+    SaveConfigurations(other, otherSink);
+    const std::string theirs = ReadFile(IniPath());
+    ASSERT_NE(mine, theirs);
+    std::atomic<int> running{2};
+    const auto save = [&running](common::Program& p, testing::RecordingSink& s) {
+        for (int i = 0; i < 200; ++i) SaveConfigurations(p, s);
+        --running;
+    };
+    std::thread first(save, std::ref(program), std::ref(sink));
+    std::thread second(save, std::ref(other), std::ref(otherSink));
+    int reads = 0, broken = 0;
+    while (running.load() > 0) {
+        const std::string now = ReadFile(IniPath());
+        ++reads;
+        if (now != mine && now != theirs) ++broken;
+    }
+    first.join();
+    second.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(broken, 0);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(otherSink.messages.empty());
+    EXPECT_EQ(testing::FolderNames(folder.Path()), std::vector<std::string>{"Zentrel.ini"});
 }
 
 TEST_F(ConfigurationTest, UnwritablePlacesPostTheError) {
