@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "HelpAccess.h"
@@ -148,13 +147,8 @@ private:
     frmProfile* m_profile = nullptr;
     QThread* m_thread = nullptr;
     std::vector<std::function<void()>> m_deferred;
-    /// The view shown when the run started; it comes back when the run does not finish.
-    struct ShownView {
-        std::vector<std::string> headers;
-        std::vector<ResultsModel::Row> rows;
-        QString caption;
-    };
-    std::optional<ShownView> m_earlierView;
+    /// Added to the frame caption while the view shows the lists of a run that did not finish.
+    QString m_partialNote;
     QString m_reportFolder;
     QAction* m_mnuSave = nullptr;
     QAction* m_mnuPrint = nullptr;

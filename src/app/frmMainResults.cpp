@@ -31,7 +31,7 @@ void frmMain::DisplayNow() {
                                       FromQt(m_cmbSort->currentText()), *m_thinking, *m_engine);
     if (!shown) return;
     m_model->SetRows(std::move(shown->headers), std::move(shown->rows));
-    m_frame2->setTitle(ToQt(shown->caption));
+    m_frame2->setTitle(ToQt(shown->caption) + m_partialNote);
 }
 
 void frmMain::OpenContextMenu(const QPoint& position) {

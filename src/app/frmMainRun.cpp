@@ -21,8 +21,17 @@ namespace zentrel::app {
 void frmMain::StartClicked() {
     // A run and a delete on the host share the one FTP component.
     if (m_thread || m_contextMenu->HostDeleteRunning()) return;
+    // The shown lists stay bound to the profile they came from until another run starts.
+    const common::SiteProfile shownProfile = m_program.profile;
+    const std::int16_t shownIgnoreValue = m_program.options.IGNORE_VALUE;
+    const std::string shownProfileName = m_program.state.ProfileName;
     m_profile->ShowModal();
-    if (m_program.profile.START_PATH.empty()) return;
+    if (m_program.profile.START_PATH.empty()) {
+        m_program.profile = shownProfile;
+        m_program.options.IGNORE_VALUE = shownIgnoreValue;
+        m_program.state.ProfileName = shownProfileName;
+        return;
+    }
     {
         const std::lock_guard lock(m_program.visibleListsMutex);
         m_program.Message.Clear();
@@ -31,7 +40,6 @@ void frmMain::StartClicked() {
     }
     RefreshMessages();
     statusBar()->clearMessage();
-    m_earlierView = ShownView{m_model->Headers(), m_model->Rows(), m_frame2->title()};
     // Cleared before the thread starts, so that a Stop or a close from now on is not lost.
     m_program.state.AbortFlag.store(false);
     m_thread = QThread::create([this] { m_lastOutcome = m_engine->HostHandler(); });
@@ -45,17 +53,25 @@ void frmMain::RunEnded() {
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    // The lists now are this run's, whatever its end; the view shows them and says when they
+    // are incomplete, so the actions never meet rows of one run and the host of another.
+    switch (m_lastOutcome) {
+        case scan::RunOutcome::Finished:
+            m_partialNote.clear();
+            break;
+        case scan::RunOutcome::Aborted:
+            m_partialNote = " - partial: the run was stopped";
+            break;
+        case scan::RunOutcome::Failed:
+            m_partialNote = " - partial: the run failed";
+            break;
+    }
     // The view calls that read the result lists ran only now that the run is over.
     std::vector<std::function<void()>> calls;
     calls.swap(m_deferred);
     for (auto& call : calls) call();
+    if (m_lastOutcome != scan::RunOutcome::Finished) DisplayNow();
     if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
-    // A run that did not finish leaves the view as it was before it.
-    if (m_lastOutcome != scan::RunOutcome::Finished && m_earlierView) {
-        m_model->SetRows(std::move(m_earlierView->headers), std::move(m_earlierView->rows));
-        m_frame2->setTitle(m_earlierView->caption);
-    }
-    m_earlierView.reset();
     if (m_engine->HitListMaximum()) {
         statusBar()->showMessage(
             QString("A result list reached its maximum of %1 entries. Raise List Maximum in the "
@@ -73,7 +89,8 @@ void frmMain::OfferHostKey() {
             "The host key of %1 is not known:\n\n%2 %3\n\nCompare the fingerprint with the "
             "one your host publishes. Trust this key and add it to the known hosts?")
             .arg(ToQt(key->host), ToQt(key->type), ToQt(key->fingerprint));
-    if (!MessageBoxes::AskYesNo(this, question)) return;
+    // Trust is granted only by a deliberate Yes: Enter answers No.
+    if (!MessageBoxes::AskYesNo(this, question, QMessageBox::No)) return;
     try {
         platform::AddKnownHost(platform::KnownHostsFile(m_program), *key);
         statusBar()->showMessage("The host key is trusted now: press Start to check the site.");

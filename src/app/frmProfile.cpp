@@ -54,7 +54,6 @@ void frmProfile::BuildControls() {
     connect(m_name->lineEdit(), &QLineEdit::textEdited, this, &frmProfile::NameChanged);
     connect(m_name, &QComboBox::activated, this, [this](int index) {
         if (m_editingEnds) return;
-        ClearProfileForm();
         ReadProfile(m_name->itemText(index));
     });
     auto* nameLabel = new QLabel("&Profile Name", this);
@@ -147,11 +146,15 @@ void frmProfile::ShowExactName(const QString& name) {
 }
 
 void frmProfile::NameChanged() {
+    const bool complete = !m_suppressCompletion;
+    m_suppressCompletion = false;
+    if (complete && CompleteName()) return;
+    FollowName();
+}
+
+bool frmProfile::CompleteName() {
     const QString text = NameText();
-    if (m_suppressCompletion || text.isEmpty() || m_name->count() == 0) {
-        m_suppressCompletion = false;
-        return;
-    }
+    if (text.isEmpty()) return false;
     QString entry;
     for (int i = 0; i < m_name->count(); ++i) {
         const QString candidate = m_name->itemText(i);
@@ -160,14 +163,31 @@ void frmProfile::NameChanged() {
             break;
         }
     }
-    if (entry.isEmpty()) return;
+    if (entry.isEmpty()) return false;
     const auto typed = text.size();
     m_name->lineEdit()->setText(entry);
     m_name->lineEdit()->setSelection(static_cast<int>(typed),
                                      static_cast<int>(entry.size() - typed));
-    ClearProfileForm();
-    ReadProfile(entry);
+    if (!FieldsEdited()) ReadProfile(entry);
+    return true;
 }
+
+bool frmProfile::NamesProfile(const QString& name) const {
+    return m_name->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+}
+
+void frmProfile::FollowName() {
+    const QString text = NameText();
+    // Edits stay for the user to save under the new name; Save asks about them.
+    if (text == m_shownProfile || FieldsEdited()) return;
+    if (NamesProfile(text)) {
+        ReadProfile(text);
+    } else {
+        ClearProfileForm();
+    }
+}
+
+bool frmProfile::FieldsEdited() const { return m_form->Values() != m_snapshot; }
 
 bool frmProfile::eventFilter(QObject* watched, QEvent* event) {
     QLineEdit* edit = m_name->lineEdit();
@@ -218,8 +238,11 @@ void frmProfile::LoadProfileList() {
 }
 
 void frmProfile::ReadProfile(const QString& name) {
+    // A short file leaves the rest as in a new profile, not as the profile shown before.
+    m_program.profile = {};
     settings::ReadProfile(m_program, settings::ProfilePath(m_program, FromQt(name)));
     ProfileToForm();
+    m_shownProfile = name;
 }
 
 void frmProfile::ProfileToForm() {
@@ -243,7 +266,11 @@ bool frmProfile::FormToProfile(const QString& name) {
     return true;
 }
 
-void frmProfile::ClearProfileForm() { m_form->Clear(); }
+void frmProfile::ClearProfileForm() {
+    m_form->Clear();
+    RememberFormValues();
+    m_shownProfile.clear();
+}
 
 void frmProfile::RememberFormValues() { m_snapshot = m_form->Values(); }
 
@@ -277,11 +304,18 @@ void frmProfile::BrowseSiteFolder() {
 bool frmProfile::Save() {
     const QString name = NameText();
     if (name.isEmpty()) return false;
+    if (!m_shownProfile.isEmpty() && m_shownProfile != name &&
+        !MessageBoxes::AskYesNo(this,
+                                "Save the settings of " + m_shownProfile + " as " + name + "?",
+                                QMessageBox::No)) {
+        return false;
+    }
     if (!FormToProfile(name)) return false;
     if (!settings::SaveProfile(m_program, FromQt(name), m_notice)) return false;
     LoadProfileList();
     // The saved profile stays shown; completing its name could show and run another one.
     ShowExactName(name);
+    m_shownProfile = name;
     return true;
 }
 
@@ -297,7 +331,7 @@ void frmProfile::Delete() {
 Answer frmProfile::ConfirmSaveChanges() {
     const QString name = NameText();
     if (name.isEmpty()) return Answer::Yes;
-    if (m_form->Values() == m_snapshot) return Answer::Yes;
+    if (!FieldsEdited()) return Answer::Yes;
     const Answer answer = MessageBoxes::AskYesNoCancel(this, "Save changes to " + name + "?");
     // A save that could not be made keeps the dialog open with the edits.
     if (answer == Answer::Yes && !Save()) return Answer::Cancel;
@@ -312,7 +346,15 @@ void frmProfile::New() {
 
 void frmProfile::StartClicked() {
     if (ConfirmSaveChanges() == Answer::Cancel) return;
-    m_program.state.ProfileName = FromQt(NameText());
+    const QString name = NameText();
+    // The run gets the named profile as saved: never values read from another profile, and
+    // no edits that were not saved.
+    if (NamesProfile(name)) {
+        ReadProfile(name);
+    } else {
+        m_program.profile.START_PATH.clear();
+    }
+    m_program.state.ProfileName = FromQt(name);
     m_canClose = true;
     done(QDialog::Accepted);
 }

@@ -44,6 +44,15 @@ private:
     /// Backspace and Delete on the name box; true when the key is used up.
     bool NameKey(int key);
     void NameChanged();
+    /// Completes a typed name into the first longer profile name; true when it did.
+    bool CompleteName();
+    /// Unless the controls were edited: shows the profile the name box names exactly, or a
+    /// new form in place of another profile's values.
+    void FollowName();
+    /// True when a control differs from what the form was filled with.
+    bool FieldsEdited() const;
+    /// True when the name box names a saved profile exactly.
+    bool NamesProfile(const QString& name) const;
     void EndEditing();
     void LoadProfileList();
     void ReadProfile(const QString& name);
@@ -68,6 +77,8 @@ private:
     std::unique_ptr<ProfileForm> m_form;
     /// Every profile control's value at the last RememberFormValues.
     std::vector<QString> m_snapshot;
+    /// The profile whose file the controls were filled from; empty for a new form.
+    QString m_shownProfile;
     bool m_suppressCompletion = false;
     bool m_canClose = false;
     bool m_editingEnds = false;

@@ -52,6 +52,7 @@ private slots:
     void init();
     void profileCompletionAndBackspace();
     void reopeningShowsTheProfileThatRan();
+    void savingUnderACompletedNameWritesThatProfile();
     void mnemonicsAndBrowse();
     void profileWithUpperCaseExtension();
     void helpIsUsableBesideTheDialogs();
@@ -128,10 +129,11 @@ void DialogsTest::profileCompletionAndBackspace() {
             QCOMPARE(name->text(), QString("site2"));
             QCOMPARE(name->selectedText(), QString("2"));
             QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/site2/index.html"));
-            // Backspace removes only the selection and completes nothing.
+            // Backspace removes only the selection and completes nothing; the fields follow the
+            // name to site.
             QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             QCOMPARE(name->text(), QString("site"));
-            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site2/index.html"));
+            QCOMPARE(Child<QLineEdit>(d, "StartPath")->text(), QString("/srv/site/index.html"));
             // Delete removes a selection the same way: "si" completes, Delete leaves "si".
             QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);
             Type(d, "si");
@@ -141,15 +143,76 @@ void DialogsTest::profileCompletionAndBackspace() {
             Type(d, "te");
             QCOMPARE(name->text(), QString("site2"));
             QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
-            // Backspace without a selection does its normal work, still without completion.
+            // Backspace without a selection does its normal work, still without completion; a
+            // name of no profile shows a new form.
             QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
             QCOMPARE(name->text(), QString("sit"));
+            QVERIFY(Child<QLineEdit>(d, "StartPath")->text().isEmpty());
             Click(d, "cmdStart");
         },
         "frmProfile");
     dialog.ShowModal();
     QCOMPARE(items.size(), 2);
     QCOMPARE(m_fixture->program.state.ProfileName, std::string("sit"));
+}
+
+void DialogsTest::savingUnderACompletedNameWritesThatProfile() {
+    SaveProfileFile("site", "/srv/site/index.html", "secret-of-site");
+    SaveProfileFile("site2", "/srv/site2/index.html", "secret-of-site2");
+    const std::string site = ProfileFile("site");
+    const std::string site2 = ProfileFile("site2");
+    app::frmProfile dialog(m_fixture->program, *m_help);
+    QString question;
+    bool noIsDefault = false;
+    WhenModal(
+        "QDialog",
+        [&](QWidget* d) {
+            auto* combo = Child<QComboBox>(d, "cmboProfiles");
+            QTRY_COMPARE(QApplication::focusWidget(), combo);
+            QTRY_COMPARE(combo->lineEdit()->selectedText(), combo->lineEdit()->text());
+            QCoreApplication::processEvents();
+            // "site" completes to site2; Backspace leaves "site" with site's own values.
+            Type(d, "site");
+            QCOMPARE(NameBox(d)->text(), QString("site2"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+            QCOMPARE(Child<QLineEdit>(d, "Password")->text(), QString("secret-of-site"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_S, Qt::AltModifier);
+            QCOMPARE(ProfileFile("site"), site);
+            // site2's values, edited, under the name site: Save asks, and the default is No.
+            Type(d, "2");
+            QCOMPARE(NameBox(d)->text(), QString("site2"));
+            QCOMPARE(Child<QLineEdit>(d, "Password")->text(), QString("secret-of-site2"));
+            Child<QLineEdit>(d, "HostAlias")->setFocus();
+            Type(d, "www.site2.example");
+            combo->setFocus();
+            QTRY_COMPARE(combo->lineEdit()->selectedText(), QString("site2"));
+            QTest::keyClick(d->windowHandle(), Qt::Key_End);
+            QTest::keyClick(d->windowHandle(), Qt::Key_Backspace);
+            QCOMPARE(NameBox(d)->text(), QString("site"));
+            QCOMPARE(Child<QLineEdit>(d, "HostAlias")->text(), QString("www.site2.example"));
+            WhenModal("QMessageBox", [&](QWidget* box) {
+                auto* message = static_cast<QMessageBox*>(box);
+                question = message->text();
+                noIsDefault = message->defaultButton() == message->button(QMessageBox::No);
+                message->defaultButton()->click();
+            });
+            QTest::keyClick(d->windowHandle(), Qt::Key_S, Qt::AltModifier);
+            QTRY_VERIFY(!question.isEmpty());
+            // Start: the unsaved edits are not saved (No) and reach no run.
+            AnswerMessageBox(QMessageBox::No);
+            Click(d, "cmdStart");
+        },
+        "frmProfile");
+    dialog.ShowModal();
+    QCOMPARE(question, QString("Save the settings of site2 as site?"));
+    QVERIFY(noIsDefault);
+    // On disk: both files as they were; the run gets site as saved.
+    QCOMPARE(ProfileFile("site"), site);
+    QCOMPARE(ProfileFile("site2"), site2);
+    QCOMPARE(m_fixture->program.state.ProfileName, std::string("site"));
+    QCOMPARE(m_fixture->program.profile.START_PATH, std::string("/srv/site/index.html"));
+    QCOMPARE(m_fixture->program.profile.USER_PASSWORD, std::string("secret-of-site"));
+    QVERIFY(m_fixture->program.profile.HOST_ALIAS.empty());
 }
 
 void DialogsTest::reopeningShowsTheProfileThatRan() {

@@ -226,19 +226,19 @@ void MainWindowTest::stopEndsTheRunAborted() {
     QVERIFY(HasMessage(*m_f, "Stopping Zentrel...Please Wait"));
     QVERIFY(HasMessage(*m_f, "Zentrel Aborted"));
     QVERIFY(!HasMessage(*m_f, "Zentrel Finished"));
-    // The view is not rebuilt from the partial results: the earlier one stays.
-    QCOMPARE(w->Model().rowCount(), earlierRows);
-    QCOMPARE(FrameCaption(*w), earlierCaption);
+    // The view shows the stopped run's lists, the ones Save and the actions use, marked partial.
+    QCOMPARE(w->Model().rowCount(), int(m_f->program.FileList.Count()));
+    QVERIFY(FrameCaption(*w) != earlierCaption);
+    QVERIFY2(FrameCaption(*w).endsWith(" - partial: the run was stopped"),
+             qPrintable(FrameCaption(*w)));
+    QVERIFY(w->Model().RowTexts(0)[0].find("/big/") != std::string::npos);
     QCOMPARE(w->windowTitle(), QString("Zentrel"));
     QVERIFY(w->statusBar()->currentMessage().isEmpty());
-    // Choosing the entry already chosen, with the keyboard, shows the stopped run's lists.
-    auto* display = Child<QComboBox>(w.get(), "cmbDisplay");
-    display->setFocus();
-    QTest::keyClick(w->windowHandle(), Qt::Key_Down, Qt::AltModifier);
-    QTRY_VERIFY(display->view()->isVisible());
-    QTest::keyClick(display->view()->window()->windowHandle(), Qt::Key_Return);
-    QTRY_VERIFY(FrameCaption(*w) != earlierCaption);
-    QCOMPARE(w->Model().rowCount(), int(m_f->program.FileList.Count()));
+    // Every rebuild keeps the mark, until a run finishes.
+    Select(*w, "cmbDisplay", "Host Directory List");
+    QVERIFY(FrameCaption(*w).endsWith(" - partial: the run was stopped"));
+    Run(*w, small + "/index.html");
+    QCOMPARE(FrameCaption(*w), QString("Host Directory Listing (1 Entries)"));
 }
 
 void MainWindowTest::listMaximumSaysHowToRaiseIt() {

@@ -1,5 +1,6 @@
 // Stop and closing the window against a real FTP server that has stopped sending mid-page:
 // the window never waits on the host.
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -11,8 +12,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QGroupBox>
+#include <QTableView>
+
 #include "ContextMenu.h"
 #include "GuiTestSupport.h"
+#include "settings/Profiles.h"
 #include "support/Servers.h"
 
 namespace zentrel::test {
@@ -26,6 +31,7 @@ private slots:
     void stopEndsAStalledTransferWithinASecond();
     void closingTheWindowDuringAStalledTransfer();
     void hostDeleteLeavesTheWindowFree();
+    void viewAndActionsStayWithTheirHost();
 
 private:
     // Starts a remote run of /www/index.html through the profile dialog and waits until the
@@ -142,6 +148,100 @@ void RemoteStopTest::hostDeleteLeavesTheWindowFree() {
     QVERIFY(std::any_of(messages.begin(), messages.end(), [](const std::string& m) {
         return m.rfind("An Error Has Occurred (", 0) == 0;
     }));
+}
+
+void RemoteStopTest::viewAndActionsStayWithTheirHost() {
+    // Host A and host B serve copies of their own; B leaves its start page unanswered.
+    const std::filesystem::path rootA = (m_f->temp.path() + "/siteA").toStdString();
+    const std::filesystem::path rootB = (m_f->temp.path() + "/siteB").toStdString();
+    std::filesystem::copy(m_server->Options().root, rootA,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(rootA, rootB, std::filesystem::copy_options::recursive);
+    testsupport::FtpServerOptions optionsA;
+    optionsA.root = rootA;
+    const testsupport::FtpServer hostA(optionsA);
+    testsupport::FtpServerOptions optionsB = optionsA;
+    optionsB.root = rootB;
+    optionsB.stallOn = "RETR:2:silent";
+    const testsupport::FtpServer hostB(optionsB);
+    app::QtUserNotice notice(nullptr);
+    for (const auto& [name, port] : {std::pair{"site2", hostA.Port()}, {"slow", hostB.Port()}}) {
+        common::SiteProfile& p = m_f->program.profile;
+        p.HOST_NAME = "127.0.0.1";
+        p.HOST_PORT = static_cast<std::int16_t>(port);
+        p.USER_NAME = optionsA.user;
+        p.USER_PASSWORD = optionsA.password;
+        p.START_PATH = "/www/index.html";
+        QVERIFY(settings::SaveProfile(m_f->program, name, notice));
+    }
+    m_f->program.profile = {};
+    auto w = m_f->MakeWindow();
+    w->show();
+    auto* view = w->findChild<QTableView*>("ListView1");
+    auto* display = w->findChild<QComboBox*>("cmbDisplay");
+    const auto chooseProfile = [](const char* name, const char* button) {
+        WhenModal(
+            "QDialog",
+            [name, button](QWidget* d) {
+                d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText(name);
+                d->findChild<QPushButton*>(button)->click();
+            },
+            "frmProfile");
+    };
+    const auto show = [&](const char* list, const std::string& entry) {
+        display->setCurrentIndex(display->findText(list));
+        emit display->activated(display->currentIndex());
+        for (int row = 0; row < w->Model().rowCount(); ++row) {
+            if (w->Model().RowTexts(row)[0] == entry) {
+                view->setFocus();
+                view->selectRow(row);
+                return true;
+            }
+        }
+        return false;
+    };
+    // The Delete entry of the focused row's menu, as the Menu key opens it; Yes deletes.
+    const auto deleteShownRow = [&] {
+        w->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), w.get());
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
+        QTRY_VERIFY(w->RightClick().isVisible());
+        AnswerMessageBox(QMessageBox::Yes);
+        w->RightClick().Entry(2)->trigger();
+        w->RightClick().close();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->RightClick().HostDeleteRunning(), 20000);
+    };
+    QSignalSpy finished(w.get(), &app::frmMain::runFinished);
+    chooseProfile("site2", "cmdStart");
+    w->findChild<QToolButton*>("cmdStart")->click();
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Finished);
+    QVERIFY(show("Unused Host Files", "/www/images/unused.png"));
+
+    // Choosing slow in the profile dialog and cancelling leaves the view bound to host A.
+    chooseProfile("slow", "cmdCancel");
+    w->findChild<QToolButton*>("cmdStart")->click();
+    QVERIFY(show("Unused Host Files", "/www/images/unused.png"));
+    deleteShownRow();
+    QVERIFY(!std::filesystem::exists(rootA / "www/images/unused.png"));
+    QVERIFY(std::filesystem::exists(rootB / "www/images/unused.png"));
+
+    // A stopped run of slow shows host B's partial lists, and the actions act on host B.
+    chooseProfile("slow", "cmdStart");
+    w->findChild<QToolButton*>("cmdStart")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(Retrievals(), 2, 20000);
+    QVERIFY(w->IsRunning());
+    w->findChild<QToolButton*>("cmdStop")->click();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
+    QVERIFY(show("Host File List", "/www/about.html"));
+    QVERIFY(
+        w->findChild<QGroupBox*>("Frame2")->title().endsWith(" - partial: the run was stopped"));
+    deleteShownRow();
+    QVERIFY(!std::filesystem::exists(rootB / "www/about.html"));
+    QVERIFY(std::filesystem::exists(rootA / "www/about.html"));
 }
 
 }  // namespace zentrel::test
