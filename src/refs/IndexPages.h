@@ -12,9 +12,22 @@ namespace zentrel::refs {
 inline constexpr std::array<const char*, 4> kIndexPages = {"index.html", "index.htm",
                                                            "default.html", "default.htm"};
 
-/// The index page among a folder's file names (sorted in byte order, as a listing gives them):
-/// the first name equal to the first index page that the folder holds, compared as IGNORECASE
-/// says. nullopt when the folder holds none.
+/// The one rule for a folder's index page: the first of kIndexPages that the folder holds, the
+/// file of exactly that name first, then (ignoreCase) one named so in another case. find(name,
+/// exact) answers the folder's file of that name as an optional, or nullopt.
+template <typename Find>
+auto PickIndexPage(const Find& find, bool ignoreCase) -> decltype(find("", true)) {
+    for (const char* page : kIndexPages) {
+        if (auto found = find(page, true)) return found;
+        if (ignoreCase) {
+            if (auto found = find(page, false)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The index page among a folder's file names (sorted in byte order, as a listing gives them),
+/// by PickIndexPage; of case twins in another case, the first. nullopt when it holds none.
 std::optional<std::string> ChooseIndexPage(const std::vector<std::string>& fileNames,
                                            bool ignoreCase);
 

@@ -28,6 +28,12 @@ enum class PageEventKind : std::uint8_t {
     Anchor,
 };
 
+/// True for the events whose value is filed as a reference or an ignored target.
+inline bool IsValueEvent(PageEventKind kind) {
+    return kind == PageEventKind::Reference || kind == PageEventKind::StyleTarget ||
+           kind == PageEventKind::Refresh;
+}
+
 /// One finding of a page, in page order. The views point into the page bytes or into the
 /// decoded texts of the PageEvents that holds the event.
 struct PageEvent {

@@ -1,6 +1,5 @@
 #include "ReferenceExtractor.h"
 #include "ReferencePath.h"
-#include "common/PathHelpers.h"
 
 namespace zentrel::refs {
 
@@ -18,12 +17,6 @@ void PostTag(platform::RunServices& services, const char* prefix, std::string_vi
         if (c == '\r' || c == '\n') c = ' ';
     }
     services.MessageHandler(true, text);
-}
-
-/// True for the events whose value is filed as a reference or an ignored target.
-bool IsValue(PageEventKind kind) {
-    return kind == PageEventKind::Reference || kind == PageEventKind::StyleTarget ||
-           kind == PageEventKind::Refresh;
 }
 
 }  // namespace
@@ -48,9 +41,7 @@ void ReferenceExtractor::ScanPage(std::string_view page) {
 void ReferenceExtractor::FilePageEvents(const PageEvents& events, const PrefiledValues* prefiled) {
     m_base.clear();
     if (CheckFragments()) m_anchors.StartPage(m_program.state.CurTarget);
-    StartDirectory();  // brings m_startDirectoryChanges up to date
-    if (prefiled != nullptr &&
-        (Detailed() || !prefiled->FiledFrom(m_program.state.CurDir, m_startDirectoryChanges))) {
+    if (prefiled != nullptr && (Detailed() || !prefiled->DecidedFor(PlaceHere()))) {
         prefiled = nullptr;
     }
     const std::vector<PrefiledValues::Value>* decided =
@@ -99,21 +90,17 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
 }
 
 void ReferenceExtractor::FileValue(std::string_view value) {
+    const FilingPlace place = PlaceHere();
     // Detail messages tell how each value was resolved: with them on, every value is.
     const bool memo = !Detailed();
     if (memo) {
-        StartDirectory();  // brings m_startDirectoryChanges up to date
-        if (m_memoStartChanges != m_startDirectoryChanges) {
-            m_memo.Clear();
-            m_memoStartChanges = m_startDirectoryChanges;
-        }
-        m_memo.SetContext(m_program.state.CurDir, m_base);
+        m_memo.SetPlace(place);
         if (const std::optional<FilingOutcome> outcome = m_memo.Find(value)) {
             FileOutcome(*outcome, "");
             return;
         }
     }
-    ResolveValue(value, m_base, PlaceHere(), m_resolution);
+    m_resolver.ResolveValue(place, value, m_resolution);
     Apply(m_resolution, m_resolution.target);
     // A fragment to remember or a map to read is a side effect of its own, done each time.
     if (memo && !m_resolution.notesFragment && !m_resolution.readsMap) {
@@ -121,45 +108,10 @@ void ReferenceExtractor::FileValue(std::string_view value) {
     }
 }
 
-void ReferenceExtractor::ResolveValue(std::string_view value, const std::string& base, Place& place,
-                                      Resolution& resolution) const {
-    if (!base.empty()) resolution.joined = JoinBase(base, value);
-    resolution.target = base.empty() ? value : std::string_view(resolution.joined);
-    const std::string_view target = resolution.target;
-    const std::size_t nameStart = NameStart(target);
-    Resolve(target.substr(0, nameStart), target.substr(nameStart), target, place, resolution);
-}
-
-bool ReferenceExtractor::StartPrefiling() {
-    if (Detailed()) return false;
-    m_prefileStartDirectory = StartDirectory();
-    m_prefileStamp = m_startDirectoryChanges;
-    return true;
-}
-
-void ReferenceExtractor::PrefileValues(std::string_view page, const PageEvents& events,
-                                       PrefiledValues& prefiled) const {
-    PathParser parser;
-    parser.FileSpec(page);
-    Place place;
-    place.curDir = parser.FilePath();
-    place.startDirectory = m_prefileStartDirectory;
-    prefiled.Start(place.curDir, m_prefileStamp);
-    std::string base;
-    Resolution resolution;
-    for (const PageEvent& event : events.Events()) {
-        if (event.kind == PageEventKind::Base) base = BaseDirectory(event.value);
-        if (!IsValue(event.kind)) continue;
-        ResolveValue(event.value, base, place, resolution);
-        const FilingOutcome& outcome = resolution.outcome;
-        if (resolution.notesFragment || resolution.readsMap) {
-            prefiled.AddResolve();
-        } else if (outcome.reference) {
-            prefiled.AddReference(outcome.text, outcome.textHash);
-        } else {
-            prefiled.AddIgnored(outcome.text, outcome.listName);
-        }
-    }
+const Prefiler* ReferenceExtractor::StartPrefiling() {
+    if (Detailed()) return nullptr;
+    m_prefiler.emplace(m_resolver, StartDirectory());
+    return &*m_prefiler;
 }
 
 void ReferenceExtractor::FilePrefiled(const PrefiledValues& prefiled,

@@ -4,11 +4,10 @@
 
 namespace zentrel::refs {
 
-void PrefiledValues::Start(std::string_view directory, std::uint64_t stamp) {
+void PrefiledValues::Start(const FilingPlace& place) {
     Clear();
     m_started = true;
-    m_stamp = stamp;
-    m_directory.assign(directory);
+    m_place.Assign(place);
 }
 
 PrefiledValues::Value PrefiledValues::Stored(Action action, std::string_view text) {
@@ -45,7 +44,7 @@ void PrefiledValues::AddIgnored(std::string_view text, const char* listName) {
 
 void PrefiledValues::Clear() {
     m_started = false;
-    m_directory.clear();
+    m_place.Assign({});
     m_values.clear();
     m_texts.clear();
     m_references.Clear();

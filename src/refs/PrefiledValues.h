@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "common/HashSlots.h"
+#include "refs/Filing.h"
 
 namespace zentrel::refs {
 
-/// How the values of one page are to be filed, decided on a read-ahead worker from the
-/// page's events, so the run's thread only appends: one entry per value event (Reference,
-/// StyleTarget, Refresh), in event order. Reused from page to page.
+/// A cache in front of the resolver, filled on a read-ahead worker: how the values of one page
+/// are to be filed, decided from the page's events, so the run's thread only appends. One
+/// entry per value event (Reference, StyleTarget, Refresh), in event order. Reused from page
+/// to page.
 class PrefiledValues {
 public:
     enum class Action : std::uint8_t {
@@ -35,19 +37,17 @@ public:
         const char* listName = "";
     };
 
-    /// Starts a page whose values are resolved from directory, with the start directory of
-    /// the run's stamp.
-    void Start(std::string_view directory, std::uint64_t stamp);
+    /// Starts a page whose values are resolved from place (a page's place has no base: the
+    /// bases its events set are decided with them).
+    void Start(const FilingPlace& place);
     void AddResolve() { m_values.push_back({}); }
     /// Adds a reference, or a Skip when this page has added the same text before.
     void AddReference(std::string_view text, std::size_t textHash);
     void AddIgnored(std::string_view text, const char* listName);
     void Clear();
 
-    /// True when the values were decided for a page filed from directory under stamp.
-    bool FiledFrom(std::string_view directory, std::uint64_t stamp) const {
-        return m_started && stamp == m_stamp && directory == m_directory;
-    }
+    /// True when the values were decided for a page filed from place.
+    bool DecidedFor(const FilingPlace& place) const { return m_started && m_place == place; }
     const std::vector<Value>& Values() const { return m_values; }
     std::string_view Text(const Value& value) const {
         return std::string_view(m_texts).substr(value.textAt, value.textSize);
@@ -57,8 +57,7 @@ private:
     Value Stored(Action action, std::string_view text);
 
     bool m_started = false;
-    std::uint64_t m_stamp = 0;
-    std::string m_directory;
+    KeptPlace m_place;
     std::vector<Value> m_values;
     std::string m_texts;
     /// The references of the page, by their text.

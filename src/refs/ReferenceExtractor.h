@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,14 +15,19 @@
 #include "refs/PageReader.h"
 #include "refs/PathParser.h"
 #include "refs/PrefiledValues.h"
+#include "refs/Prefiler.h"
+#include "refs/ReferenceResolver.h"
 #include "refs/ResolutionMemo.h"
 #include "refs/ScriptNames.h"
 #include "refs/SiteScripts.h"
 
 namespace zentrel::refs {
 
-/// Reference extraction for one run: the tag scanner, reference resolution and image maps.
-/// The driver sets RunState.CurDir and CurTarget to the page before each ParseFile.
+/// The filer of one run, on the run's thread: reads pages, stylesheets and image maps, has
+/// each value resolved (by the memo, by the values decided ahead, or by the resolver) and
+/// files it in the lists, keeping the held topics, the list maximum, the fragments to check
+/// and the maps to read. The driver sets RunState.CurDir and CurTarget to the page before
+/// each ParseFile.
 class ReferenceExtractor {
 public:
     ReferenceExtractor(common::Program& program, platform::RunServices& services);
@@ -33,7 +37,7 @@ public:
     /// caller keeps FileList's indexes itself (by IGNORECASE, and exactly) and lends them.
     /// listedFolder, when given, names the listed folder of a folder that the scan passed
     /// over under another name (a link to it), so a reference through that name finds its
-    /// index page.
+    /// index page; it is called on the read-ahead workers too, so it must only read.
     void DirectoryScanDone(const common::PathIndex* files = nullptr,
                            const common::PathIndex* filesExact = nullptr,
                            std::function<std::string(const std::string&)> listedFolder = {});
@@ -45,13 +49,10 @@ public:
     /// Files the events of one page that a PageReader has read, in their order; with the
     /// values a worker decided for them, when they were decided for this page as it stands.
     void FilePageEvents(const PageEvents& events, const PrefiledValues* prefiled = nullptr);
-    /// Readies PrefileValues for the pages of the crawl to come; false when values are not
-    /// decided ahead (detail messages tell how each is resolved, as it is filed).
-    bool StartPrefiling();
-    /// Decides on any thread how the values of the page known as page are filed. Reads only
-    /// the settings and the lists, which do not change while pages are crawled.
-    void PrefileValues(std::string_view page, const PageEvents& events,
-                       PrefiledValues& prefiled) const;
+    /// What read-ahead workers decide the values of the crawl's pages with; nothing when
+    /// values are not decided ahead (detail messages tell how each is resolved, as it is
+    /// filed). Lasts as long as this filer.
+    const Prefiler* StartPrefiling();
     /// The reader of pages for this run's settings (built on first use).
     const PageReader& Reader();
     /// Scans the whole work file as a stylesheet (url(...) and @import targets).
@@ -81,38 +82,6 @@ public:
     const PageAnchors& Anchors() const { return m_anchors; }
 
 private:
-    /// What filing one reference comes to, decided before anything is filed.
-    struct Resolution {
-        FilingOutcome outcome;
-        /// The buffer behind outcome.text.
-        std::string text;
-        /// Shown before the ignored target when detail messages are on; empty for none.
-        const char* messagePrefix = "";
-        /// A reference to an anchor to remember (CHECK_FRAGMENTS): on the referring page
-        /// itself, or on the entry filed.
-        bool notesFragment = false;
-        bool samePage = false;
-        std::string fragment;
-        /// A map file to read once the reference is filed.
-        bool readsMap = false;
-        std::string mapDirectory;
-        std::string mapFile;
-        /// The value as resolved, joined to the page's base when it has one.
-        std::string_view target;
-        std::string joined;
-
-        Resolution() = default;
-        // outcome.text points into text: a copy would point into the original.
-        Resolution(const Resolution&) = delete;
-        Resolution& operator=(const Resolution&) = delete;
-        Resolution(Resolution&&) = delete;
-        Resolution& operator=(Resolution&&) = delete;
-        ~Resolution() = default;
-        void Ignore(std::string_view target, const char* listName, const char* prefix);
-        /// text is the entry to file.
-        void Filed();
-    };
-
     /// One map file being read: where it is, how far its reading has got, and the CurDir and
     /// CurTarget to put back when it is done.
     struct MapReading {
@@ -136,31 +105,16 @@ private:
     /// or page's (with base, for an inline script), and the name parts mentioned.
     void NameScriptFiles(const ScriptFindings& findings, std::string_view scriptDirectory,
                          const std::string& page, const std::string& base);
-    /// Splits an address found in a page or stylesheet and hands it to MakeAddition, after
-    /// resolving it against the page's base when it has one.
+    /// Files an address found in a page or stylesheet, resolved against the page's base when
+    /// it has one: as the memo remembers it, or as the resolver decides.
     void FileValue(std::string_view value);
-    /// True when detail messages are written, so they are worth building.
-    bool Detailed() const { return m_program.options.DEBUG == 1; }
-    /// Where a value is resolved from, and the buffers that resolving it uses.
-    struct Place {
-        std::string_view curDir;
-        std::string_view startDirectory;
-        std::string path;
-        std::string indexKey;
-    };
-    /// Decides how one reference is filed from place, posting the detail messages of the
-    /// decision.
-    void Resolve(std::string_view targetDirectory, std::string_view targetFile,
-                 std::string_view target, Place& place, Resolution& resolution) const;
-    /// Where the run's thread resolves from: CurDir and the start directory.
-    Place& PlaceHere();
-    /// Resolves value as the page with the base directory base holds it.
-    void ResolveValue(std::string_view value, const std::string& base, Place& place,
-                      Resolution& resolution) const;
+    bool Detailed() const { return m_resolver.Detailed(); }
+    /// The place of the page being filed: CurDir, its base and the start directory.
+    FilingPlace PlaceHere();
     /// The value in event order that prefiled decided; the run's thread files it.
     void FilePrefiled(const PrefiledValues& prefiled, const PrefiledValues::Value& decided,
                       std::string_view value);
-    /// Files what resolution decided for target.
+    /// Files what resolution decided for target, after posting its detail messages.
     void Apply(const Resolution& resolution, std::string_view target);
     /// Files an outcome: the ignored target or the reference.
     void FileOutcome(const FilingOutcome& outcome, const char* messagePrefix);
@@ -174,14 +128,8 @@ private:
     std::size_t FromHash();
     /// Tests the size of the list just added to against the list maximum.
     void CheckListMaximum(std::size_t count, const char* listName);
-    /// Replaces entry by the index page of the directory it names, if it names one that has;
-    /// key is a buffer.
-    void IndexPage(std::string& entry, std::string_view startDirectory, std::string& key) const;
-    /// ResolveUpperLevels from curDir.
-    bool ClimbFrom(std::string_view curDir, std::string_view target, std::string& resolved) const;
-    /// The directory part of START_PATH as the run uses it.
-    const std::string& StartDirectory() const;
-    bool SameName(std::string_view a, std::string_view b) const;
+    /// Brings the start directory up to START_PATH and the mode as they are now.
+    const std::string& StartDirectory();
     bool CheckFragments() const { return m_program.options.CHECK_FRAGMENTS == 1; }
     /// Remembers a reference to page that names the anchor fragment (CHECK_FRAGMENTS).
     void NoteFragment(const std::string& page, const std::string& fragment, std::string_view target,
@@ -189,19 +137,14 @@ private:
 
     common::Program& m_program;
     platform::RunServices& m_services;
-    common::PathIndex m_ownFiles;
-    common::PathIndex m_ownFilesExact;
-    const common::PathIndex* m_files = &m_ownFiles;
-    const common::PathIndex* m_filesExact = &m_ownFilesExact;
-    common::PathIndex m_directories;
-    std::function<std::string(const std::string&)> m_listedFolder;
+    SiteIndexes m_indexes;
+    ReferenceResolver m_resolver{m_program, m_indexes};
     PathParser m_parser;
-    /// The outcomes of values filed from pages, used again while nothing they depend on
-    /// changes; not used while detail messages are written.
+    /// The outcomes of values filed from pages, used again at the same place; not used while
+    /// detail messages are written.
     ResolutionMemo m_memo;
     Resolution m_resolution;
-    /// Buffers of the resolution, kept from one reference to the next.
-    Place m_place;
+    std::optional<Prefiler> m_prefiler;
     /// The referring page whose hash m_fromHash is.
     std::string m_hashedFrom;
     std::size_t m_fromHash = 0;
@@ -216,16 +159,11 @@ private:
     PageAnchors m_anchors;
     SiteScripts m_scripts;
     ScriptFindings m_scriptFindings;
-    mutable std::string m_startDirectory;
-    mutable std::string m_startDirectoryFor;
-    mutable bool m_startDirectoryLocal = false;
-    mutable bool m_startDirectoryKnown = false;
-    /// Counts the changes of the start directory, which the memo's outcomes depend on.
-    mutable std::uint64_t m_startDirectoryChanges = 0;
-    std::uint64_t m_memoStartChanges = 0;
-    /// The start directory and its count of changes as StartPrefiling found them.
-    std::string m_prefileStartDirectory;
-    std::uint64_t m_prefileStamp = 0;
+    /// The directory part of START_PATH as the run uses it, and what it was made from.
+    std::string m_startDirectory;
+    std::string m_startDirectoryFor;
+    bool m_startDirectoryLocal = false;
+    bool m_startDirectoryKnown = false;
 };
 
 }  // namespace zentrel::refs

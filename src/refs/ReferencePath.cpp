@@ -75,13 +75,14 @@ std::string BaseDirectory(std::string_view base) {
     return slash == std::string_view::npos ? std::string() : std::string(base.substr(0, slash + 1));
 }
 
-std::string JoinBase(const std::string& baseDirectory, std::string_view value) {
+std::string JoinBase(std::string_view baseDirectory, std::string_view value) {
     if (value.empty() || value[0] == '#' || value.compare(0, 2, "//") == 0 ||
         SchemeLength(value) > 0) {
         return std::string(value);
     }
-    if (value[0] == '/') return baseDirectory.substr(0, AuthorityLength(baseDirectory)) += value;
-    return baseDirectory + std::string(value);
+    std::string joined(value[0] == '/' ? baseDirectory.substr(0, AuthorityLength(baseDirectory))
+                                       : baseDirectory);
+    return joined += value;
 }
 
 std::string RemoveDotSegments(std::string path, bool dropAboveTop) {

@@ -23,6 +23,6 @@ std::string BaseDirectory(std::string_view base);
 /// value resolved against a base directory as a browser resolves it: relative paths follow
 /// the directory, root-relative ones its host (when it names one); addresses with a scheme or
 /// a host of their own and in-page topics are kept.
-std::string JoinBase(const std::string& baseDirectory, std::string_view value);
+std::string JoinBase(std::string_view baseDirectory, std::string_view value);
 
 }  // namespace zentrel::refs

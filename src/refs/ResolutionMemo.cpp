@@ -11,17 +11,14 @@ namespace {
 constexpr std::size_t kBufferLimit = std::numeric_limits<std::uint32_t>::max();
 }  // namespace
 
-void ResolutionMemo::SetContext(std::string_view directory, std::string_view base) {
-    // Asked for every value: the same page keeps its context without a lookup.
-    if (!m_contexts.empty() && directory == m_directory && base == m_base) return;
-    m_directory.assign(directory);
-    m_base.assign(base);
-    // No directory holds a line end that would make two keys equal.
-    m_contextKey.assign(directory).append(1, '\n').append(base);
-    auto known = m_contexts.find(m_contextKey);
+void ResolutionMemo::SetPlace(const FilingPlace& place) {
+    // Asked for every value: the same page keeps its place without a lookup.
+    if (!m_contexts.empty() && m_place == place) return;
+    m_place.Assign(place);
+    auto known = m_contexts.find(m_place.Key());
     if (known == m_contexts.end()) {
         known =
-            m_contexts.emplace(m_contextKey, static_cast<std::uint32_t>(m_contexts.size())).first;
+            m_contexts.emplace(m_place.Key(), static_cast<std::uint32_t>(m_contexts.size())).first;
     }
     m_context = known->second;
 }
@@ -40,7 +37,7 @@ std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) {
     const Entry& entry = m_entries[static_cast<std::size_t>(found)];
     std::string_view text = Text(entry.textAt, entry.textSize);
     if (entry.prefix > 0) {
-        m_found.assign(m_directory, 0, entry.prefix).append(text);
+        m_found.assign(m_place.View().directory.substr(0, entry.prefix)).append(text);
         text = m_found;
     }
     return FilingOutcome{entry.reference, text, entry.textHash, m_listNames[entry.listName]};
@@ -48,7 +45,8 @@ std::optional<FilingOutcome> ResolutionMemo::Find(std::string_view value) {
 
 void ResolutionMemo::Add(std::string_view value, const FilingOutcome& outcome) {
     // Most entries begin with the page's directory: that part is not stored again.
-    const std::size_t prefix = outcome.text.starts_with(m_directory) ? m_directory.size() : 0;
+    const std::string_view directory = m_place.View().directory;
+    const std::size_t prefix = outcome.text.starts_with(directory) ? directory.size() : 0;
     const std::string_view rest = outcome.text.substr(prefix);
     constexpr std::size_t kSizeLimit = std::numeric_limits<std::uint16_t>::max();
     if (m_bytes.size() + value.size() + rest.size() > kBufferLimit || value.size() > kSizeLimit ||

@@ -9,27 +9,17 @@
 #include <vector>
 
 #include "common/HashSlots.h"
+#include "refs/Filing.h"
 
 namespace zentrel::refs {
 
-/// How one reference was filed: in the ignored lists or as a reference. A run files the same
-/// value from the same directory the same way, so the outcome can be kept and used again.
-struct FilingOutcome {
-    bool reference = false;
-    /// The target ignored, or the entry filed.
-    std::string_view text;
-    /// The hash of text as one side of a reference pair (references only).
-    std::size_t textHash = 0;
-    /// The list named when the ignored lists reach the maximum (ignored only).
-    const char* listName = "";
-};
-
-/// The outcomes a run has filed, by the page's directory, its base and the value as written.
-/// Each text is stored once, in one buffer; the table holds positions and hashes.
+/// A cache in front of the resolver on the run's thread: the outcomes a run has filed, by
+/// their place and the value as written. Each text is stored once, in one buffer; the table
+/// holds positions and hashes.
 class ResolutionMemo {
 public:
-    /// The directory and base that the next lookups and additions are for.
-    void SetContext(std::string_view directory, std::string_view base);
+    /// The place that the next lookups and additions are for.
+    void SetPlace(const FilingPlace& place);
     /// The outcome kept for value; its text lasts until the next call.
     std::optional<FilingOutcome> Find(std::string_view value);
     /// Keeps the outcome of value; nothing when the buffer would pass its limit.
@@ -37,7 +27,7 @@ public:
     void Clear();
 
 private:
-    /// One outcome. Its text is the first prefix bytes of the context's directory, then
+    /// One outcome. Its text is the first prefix bytes of the place's directory, then
     /// textSize bytes at textAt, most often within the value itself.
     struct Entry {
         std::uint32_t valueAt = 0;
@@ -56,10 +46,9 @@ private:
         return std::string_view(m_bytes).substr(at, size);
     }
 
+    /// The places met, each by its key, numbered.
     std::unordered_map<std::string, std::uint32_t> m_contexts;
-    std::string m_directory;
-    std::string m_base;
-    std::string m_contextKey;
+    KeptPlace m_place;
     std::uint32_t m_context = 0;
     /// The few list names the outcomes name.
     std::vector<const char*> m_listNames;

@@ -37,14 +37,15 @@ void ReferenceExtractor::NameScriptFiles(const ScriptFindings& findings,
     if (findings.names.empty()) return;
     m_parser.FileSpec(page);
     const std::string pageDirectory = m_parser.FilePath();
-    Place place;
-    place.startDirectory = StartDirectory();
+    const std::string& startDirectory = StartDirectory();
     Resolution resolution;
     for (const ScriptName& name : findings.names) {
-        place.curDir = name.base == ScriptNameBase::Script ? scriptDirectory : pageDirectory;
-        ResolveValue(name.address, base, place, resolution);
+        const FilingPlace place{
+            name.base == ScriptNameBase::Script ? scriptDirectory : pageDirectory, base,
+            startDirectory};
+        m_resolver.ResolveValue(place, name.address, resolution);
         if (!resolution.outcome.reference) continue;
-        const long index = m_files->Find(resolution.outcome.text);
+        const long index = m_indexes.filesUsed->Find(resolution.outcome.text);
         if (index >= 0) scripts.Name(static_cast<std::size_t>(index), page);
     }
 }

@@ -152,9 +152,9 @@ void FileRetrieval::FetchHostPage(const std::string& target, const std::string& 
 }
 
 void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host,
-                                   const refs::ReferenceExtractor* filer) {
+                                   const refs::Prefiler* prefiler) {
     m_readAhead = PageReadAhead::ForRun(
-        m_context, host, [] { return std::make_unique<LocalPageFetcher>(); }, &reader, filer);
+        m_context, host, [] { return std::make_unique<LocalPageFetcher>(); }, &reader, prefiler);
     if (m_readAhead && !m_context.program.state.LocalMode) m_host = host;
 }
 

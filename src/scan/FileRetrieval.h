@@ -30,11 +30,11 @@ public:
     void Recycle(std::unique_ptr<FetchedPage> page);
 
     /// Reads pages ahead for the rest of the run, HTML pages with reader, their values decided
-    /// by filer when given: in local mode on JOBS threads (one job reads nothing ahead), in
+    /// by prefiler when given: in local mode on JOBS threads (one job reads nothing ahead), in
     /// remote mode on the host's connections (when there are several; from then on every
     /// remote page comes through them).
     void StartReadAhead(const refs::PageReader& reader, HostConnections* host,
-                        const refs::ReferenceExtractor* filer = nullptr);
+                        const refs::Prefiler* prefiler = nullptr);
     /// Stops reading ahead and drops what was read, and the room kept for pages.
     void StopReadAhead();
     /// True while target may be scheduled: reading ahead and room for another page.

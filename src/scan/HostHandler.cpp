@@ -263,7 +263,7 @@ void HostHandler::Crawl() {
     common::Program& program = m_context.program;
     ReferenceWalk walk(program);
     m_retrieval.StartReadAhead(m_extractor.Reader(), m_connections.get(),
-                               m_extractor.StartPrefiling() ? &m_extractor : nullptr);
+                               m_extractor.StartPrefiling());
     m_readAheadFrom = 0;
     const ReadAheadStop<FileRetrieval> stop{m_retrieval};
     while (walk.HasEntry() && !m_context.Stopped()) {

@@ -4,7 +4,7 @@
 
 #include "HostConnections.h"
 #include "RunContext.h"
-#include "refs/ReferenceExtractor.h"
+#include "refs/Prefiler.h"
 
 namespace zentrel::scan {
 
@@ -34,8 +34,12 @@ void FetchedPage::Reuse() {
 
 PageReadAhead::PageReadAhead(std::size_t workers, std::size_t window,
                              const FetcherFactory& makeFetcher, const refs::PageReader* reader,
-                             Load load, const refs::ReferenceExtractor* filer)
-    : m_window(window), m_reader(reader), m_filer(filer), m_workerCount(workers), m_load(load) {
+                             Load load, const refs::Prefiler* prefiler)
+    : m_window(window),
+      m_reader(reader),
+      m_prefiler(prefiler),
+      m_workerCount(workers),
+      m_load(load) {
     m_workers.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) {
         m_workers.emplace_back([this, makeFetcher] { Work(makeFetcher); });
@@ -46,16 +50,16 @@ std::unique_ptr<PageReadAhead> PageReadAhead::ForRun(const RunContext& context,
                                                      HostConnections* host,
                                                      const FetcherFactory& local,
                                                      const refs::PageReader* reader,
-                                                     const refs::ReferenceExtractor* filer) {
+                                                     const refs::Prefiler* prefiler) {
     if (!context.program.state.LocalMode) {
         if (host == nullptr || host->Count() < 2) return nullptr;
         return std::make_unique<PageReadAhead>(host->Count(), host->Count() * kWindowPerWorker,
-                                               host->Fetchers(), reader, Load::Waiting, filer);
+                                               host->Fetchers(), reader, Load::Waiting, prefiler);
     }
     const std::size_t jobs = context.Jobs();
     if (jobs < 2) return nullptr;
     return std::make_unique<PageReadAhead>(jobs, jobs * kWindowPerWorker, local, reader,
-                                           Load::Computing, filer);
+                                           Load::Computing, prefiler);
 }
 
 PageReadAhead::~PageReadAhead() {
@@ -168,8 +172,8 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
             // A reading that fails is left to the run's thread, which fails as it would alone.
             try {
                 m_reader->Read(page->bytes, page->events);
-                if (m_filer != nullptr)
-                    m_filer->PrefileValues(job->key, page->events, page->prefiled);
+                if (m_prefiler != nullptr)
+                    m_prefiler->Decide(job->key, page->events, page->prefiled);
                 page->eventsRead = true;
             } catch (...) {
                 page->events.Clear();

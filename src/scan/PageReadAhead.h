@@ -19,7 +19,7 @@
 #include "refs/ScriptNames.h"
 
 namespace zentrel::refs {
-class ReferenceExtractor;
+class Prefiler;
 }
 
 namespace zentrel::scan {
@@ -35,7 +35,7 @@ struct FetchedPage {
     std::string bytes;
     refs::PageEvents events;
     bool eventsRead = false;
-    /// How the values of the events are filed, when a filer decided it.
+    /// How the values of the events are filed, when a prefiler decided it.
     refs::PrefiledValues prefiled;
     /// For a script: what it names, when a worker read it.
     refs::ScriptFindings script;
@@ -77,12 +77,12 @@ public:
 
     /// workers threads, each with a fetcher from makeFetcher (made on that thread); at most
     /// window pages are held or in flight at once. With a reader, HTML pages are read for
-    /// their references on the worker too, and with a filer it decides there how their
-    /// values are filed (both must outlive the read-ahead). Computing workers are woken only
+    /// their references on the worker too, and with a prefiler how their values are
+    /// filed is decided there (both must outlive the read-ahead). Computing workers are woken only
     /// for a backlog, as the ones awake take the next jobs.
     PageReadAhead(std::size_t workers, std::size_t window, const FetcherFactory& makeFetcher,
                   const refs::PageReader* reader = nullptr, Load load = Load::Waiting,
-                  const refs::ReferenceExtractor* filer = nullptr);
+                  const refs::Prefiler* prefiler = nullptr);
     ~PageReadAhead();
     PageReadAhead(const PageReadAhead&) = delete;
     PageReadAhead& operator=(const PageReadAhead&) = delete;
@@ -93,7 +93,7 @@ public:
     static std::unique_ptr<PageReadAhead> ForRun(const RunContext& context, HostConnections* host,
                                                  const FetcherFactory& local,
                                                  const refs::PageReader* reader = nullptr,
-                                                 const refs::ReferenceExtractor* filer = nullptr);
+                                                 const refs::Prefiler* prefiler = nullptr);
 
     /// True while another page may be scheduled.
     bool HasRoom() const { return m_order.size() < m_window; }
@@ -127,7 +127,7 @@ private:
 
     const std::size_t m_window;
     const refs::PageReader* const m_reader;
-    const refs::ReferenceExtractor* const m_filer;
+    const refs::Prefiler* const m_prefiler;
     const std::size_t m_workerCount;
     const Load m_load;
     std::mutex m_mutex;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "common/PathIndex.h"
 
 namespace zentrel::common {
@@ -9,6 +11,30 @@ StringList ListOf(const std::vector<std::string>& entries) {
     StringList list;
     for (const std::string& entry : entries) list.Append(entry);
     return list;
+}
+
+// Case-blind texts are equal, and hash alike, when they differ only in the case of ASCII
+// letters, at every place of an eight-byte word and past it.
+TEST(PathKeyRules, CaseBlindEqualityFoldsLettersOnly) {
+    const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+        {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", true},
+        {"zoo.html", "Zoo.html", true},
+        {"/www/a/z", "/WWW/A/Z", true},
+        {"@[`{", "@[`{", true},
+        {"@", "`", false},
+        {"[", "{", false},
+        {"^~", "~^", false},
+        {"\xe4.html", "\xc4.html", false},
+        {"a.html", "a.htm", false}};
+    const PathKeyRules blind{true};
+    const PathKeyRules exact{false};
+    for (const auto& [a, b, equal] : cases) {
+        EXPECT_EQ(blind(a, b), equal) << a << " " << b;
+        if (equal) {
+            EXPECT_EQ(blind(a), blind(b)) << a << " " << b;
+        }
+        EXPECT_EQ(exact(a, b), a == b) << a << " " << b;
+    }
 }
 
 // Entries indexed one by one and in bulk, exactly and without regard to case, with enough of

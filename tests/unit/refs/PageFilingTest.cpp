@@ -164,7 +164,8 @@ TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
             world.extractor.DirectoryScanDone();
             world.services.hostFiles["/www/sub/nav.map"] = Fixture("nav.map");
             program.profile.START_PATH = pages.front()[2];
-            EXPECT_EQ(world.extractor.StartPrefiling(), way != 1);
+            const Prefiler* prefiler = world.extractor.StartPrefiling();
+            EXPECT_EQ(prefiler != nullptr, way != 1);
             for (const auto& [page, text, start] : pages) {
                 program.profile.START_PATH = start;
                 world.ScanFrom(page);
@@ -175,7 +176,7 @@ TEST(PageFiling, ValuesMetAgainAreFiledAsTheFirstTime) {
                 PageEvents events;
                 world.extractor.Reader().Read(text, events);
                 PrefiledValues prefiled;
-                world.extractor.PrefileValues(page, events, prefiled);
+                prefiler->Decide(page, events, prefiled);
                 world.extractor.FilePageEvents(events, &prefiled);
             }
         }

@@ -50,6 +50,7 @@ TEST(ReferencePath, RemoveDotSegments) {
                                         {"a/../", false, ""},
                                         {".", false, ""},
                                         {"./", false, ""},
+                                        {"a.html/.", false, "a.html/"},
                                         {"..", false, "../"},
                                         {"../a", false, "../a"},
                                         {"../../a", false, "../../a"},

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
+
 #include "RefsWorld.h"
+#include "refs/IndexPages.h"
 
 namespace zentrel::refs::test {
 namespace {
@@ -286,6 +290,31 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"MissingDirectoryStays", "../gone/", 1, "/www/gone/"},
                       IndexCase{"FileIsNoDirectory", "page.html", 1, "/www/sub/page.html"}),
     [](const auto& info) { return info.param.name; });
+
+// The start path of a folder picks its index page by the rule links follow (the table above):
+// the exact name first, then one in another case.
+TEST(IndexPages, AStartFolderTakesThePageALinkTakes) {
+    struct Case {
+        std::vector<std::string> names;
+        std::int16_t ignoreCase;
+        std::optional<std::string> page;
+    };
+    const std::vector<Case> cases = {{{"INDEX.HTML", "index.html"}, 1, "index.html"},
+                                     {{"INDEX.HTML", "index.html"}, 0, "index.html"},
+                                     {{"INDEX.HTML", "default.html"}, 1, "INDEX.HTML"},
+                                     {{"INDEX.HTML", "default.html"}, 0, "default.html"},
+                                     {{"Index.htm", "index.HTM", "index.html"}, 1, "index.html"},
+                                     {{"Index.htm", "index.HTM"}, 1, "Index.htm"},
+                                     {{"readme.txt"}, 1, std::nullopt}};
+    RefsWorld world;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::filesystem::path folder = world.folder / ("site" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        for (const std::string& name : cases[i].names) std::ofstream(folder / name) << "";
+        std::string problem;
+        EXPECT_EQ(FolderIndexPage(folder, cases[i].ignoreCase == 1, problem), cases[i].page) << i;
+    }
+}
 
 TEST(IndexPages, StartDirectoryInLocalModeUsesSlashes) {
     RefsWorld world;

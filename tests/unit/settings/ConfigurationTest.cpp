@@ -269,8 +269,8 @@ TEST_F(ConfigurationTest, CommaInsideAnItemShiftsEveryLaterRecord) {
 // An empty keyword would match at every byte of every page; an empty mask or prefix anywhere.
 TEST_F(ConfigurationTest, EmptyAndBlankListEntriesAreNotKept) {
     std::vector<std::string> lines = kDefaultLines;
-    lines[38] = "#CHECK_COMMAND=6";
-    lines.insert(lines.begin() + 40, {"#COMMAND=", "#COMMAND= \t "});
+    lines[38] = "#CHECK_COMMAND=7";
+    lines.insert(lines.begin() + 40, {"#COMMAND=", "#COMMAND= \t ", "\"#COMMAND= \""});
     lines[17] = "#MASK=";
     WriteFile(IniPath(), CrLfLines(lines));
     Read();
