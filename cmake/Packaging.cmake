@@ -7,9 +7,9 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_NAME zentrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 # The builder's to set; the changelog's trailer carries it too.
-set(ZENTREL_PACKAGE_MAINTAINER "Zentrel developers <developers@zentrel.org>"
+set(ZENTREL_DEB_MAINTAINER "Zentrel developers <developers@zentrel.org>"
     CACHE STRING "Maintainer field of the Debian packages")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZENTREL_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZENTREL_DEB_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SOURCE zentrel)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
