@@ -163,10 +163,13 @@ int ProfileForm::Row(const char* key) const { return m_rows[IndexOf(key)]; }
 
 void ProfileForm::Clear() {
     m_protocol->setCurrentIndex(0);
+    // The check boxes of a new profile show the core's own values for one.
+    const common::Program fresh;
     const auto& table = ProfileControls();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].kind == Kind::Check) {
-            ShowCheckValue(static_cast<QCheckBox*>(m_controls[i]), 0);
+            ShowCheckValue(static_cast<QCheckBox*>(m_controls[i]),
+                           *FieldOf(table[i]).Number(fresh));
         } else {
             static_cast<QLineEdit*>(m_controls[i])->setText(table[i].initial);
         }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "TerminalText.h"
+#include "scan/SiteBounds.h"
 
 namespace zentrel::cli {
 
@@ -122,6 +123,8 @@ void ConsoleView::Finish(const char* outcome) {
                   p.InvalidReferences.Count(), p.UnusedList.Count(), p.IgnoredReferences.Count(),
                   p.DuplicateList.Count(), Seconds());
     WriteErr(summary);
+    if (p.state.RootReferencesNotFollowed > 0) WriteErr(scan::RootReferencesNotice(p.state) + "\n");
+    if (p.state.OutsideReferences > 0) WriteErr(scan::OutsideReferencesNotice(p.state) + "\n");
 }
 
 }  // namespace zentrel::cli

@@ -1,6 +1,7 @@
 #include "JsonOutput.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
 #include "common/Utf8Text.h"
@@ -43,15 +44,16 @@ void WriteList(results::BlockWriter& out, const std::vector<std::string>& entrie
     out << ']';
 }
 
-/// Beside each invalid reference: why it is invalid where the run knows (a web address's
-/// status or error, a missing anchor), else null.
-void WriteReasons(results::BlockWriter& out, const common::Program& program) {
+/// Beside each entry of list: why it is invalid or ignored where the run knows (a web
+/// address's status or error, a missing anchor, a path outside the checked folder), else null.
+void WriteReasons(results::BlockWriter& out, const common::StringList& list,
+                  const std::unordered_map<std::string, std::string>& reasons) {
     out << '[';
-    const auto& entries = program.InvalidReferences.Items();
+    const auto& entries = list.Items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i > 0) out.Block() += ',';
-        const auto reason = program.InvalidReasons.find(entries[i]);
-        if (reason == program.InvalidReasons.end()) {
+        const auto reason = reasons.find(entries[i]);
+        if (reason == reasons.end()) {
             out.Block() += "null";
         } else {
             AppendJsonString(out.Block(), reason->second);
@@ -103,7 +105,10 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
         WriteList(out, list->Items());
         if (list == &program.InvalidReferencesFrom) {
             out << ",\n    \"InvalidReferencesReason\": ";
-            WriteReasons(out, program);
+            WriteReasons(out, program.InvalidReferences, program.InvalidReasons);
+        } else if (list == &program.IgnoredReferencesFrom) {
+            out << ",\n    \"IgnoredReferencesReason\": ";
+            WriteReasons(out, program.IgnoredReferences, program.IgnoredReasons);
         }
     }
     out << "\n  },\n  \"totals\": {";
@@ -114,6 +119,9 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
     out << "\n    \"TotalFileBytes\": " << (stats ? Number(program.state.TotalFileBytes) : "null");
     out << ",\n    \"TotalUnusedBytes\": "
         << (stats ? Number(program.state.TotalUnusedBytes) : "null");
+    out << ",\n    \"RootReferencesNotFollowed\": "
+        << std::to_string(program.state.RootReferencesNotFollowed);
+    out << ",\n    \"OutsideReferences\": " << std::to_string(program.state.OutsideReferences);
     out << "\n  }\n}\n";
 }
 

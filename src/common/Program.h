@@ -63,6 +63,9 @@ struct Program {
     /// Why an entry of InvalidReferences is invalid, where the run knows more than "not
     /// found": a web address's final status or transfer error, a missing anchor.
     std::unordered_map<std::string, std::string> InvalidReasons;
+    /// Why an ignored reference is ignored, where a run says (outside the checked folder, an
+    /// opaque base), by the entry's text.
+    std::unordered_map<std::string, std::string> IgnoredReasons;
 
     // Visible lists: the run messages and the host trace.
     VisibleStringList Message;

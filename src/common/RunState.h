@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,12 @@ struct RunState {
     double TotalFileBytes = 0;
     double TotalUnusedBytes = 0;
     bool HaveStats = false;
+    /// ROOT_LEVEL 0: ignored references beginning with "/" that name files of the site.
+    std::size_t RootReferencesNotFollowed = 0;
+    /// Local mode: references moved to the ignored lists as outside the checked folder, and
+    /// the folder that holds them and the start directory.
+    std::size_t OutsideReferences = 0;
+    std::string OutsideFolder;
     std::string BaseURL;
     std::string ProfileName;
     /// The folder a local run checked (slash form, ending with "/"): the only ground that the

@@ -24,7 +24,8 @@ struct SiteProfile {
     std::int16_t HOST_PORT = 0;
     std::int16_t DISABLE_PASV = 0;
     std::int16_t UPPER_LEVELS = 0;
-    std::int16_t ROOT_LEVEL = 0;
+    /// A new profile follows root-relative references, which today's sites use throughout.
+    std::int16_t ROOT_LEVEL = 1;
     std::string HOST_ALIAS;
 
     /// Local mode: the start path holds a "\\", or there is no host (a native path).

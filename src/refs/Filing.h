@@ -6,8 +6,8 @@
 
 namespace zentrel::refs {
 
-/// Where a value is resolved from: the directory of the page that holds it, the directory of
-/// the page's base (empty without one) and the run's start directory. With the settings and
+/// Where a value is resolved from: the directory of the page that holds it, the page's base
+/// (BaseAddress; empty without one) and the run's start directory. With the settings and
 /// the file indexes, which do not change while pages are filed, the place and the value decide
 /// how the value is filed: together they are the key of every cache of resolutions.
 struct FilingPlace {

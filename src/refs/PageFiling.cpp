@@ -76,7 +76,7 @@ void ReferenceExtractor::FilePageEvents(const PageEvents& events, const Prefiled
                 file(event.value);
                 break;
             case PageEventKind::Base:
-                m_base = BaseDirectory(event.value);
+                m_base = BaseAddress(event.value);
                 break;
             case PageEventKind::Anchor:
                 m_anchors.AddAnchor(m_program.state.CurTarget, event.value);
@@ -103,7 +103,8 @@ void ReferenceExtractor::FileValue(std::string_view value) {
     m_resolver.ResolveValue(place, value, m_resolution);
     Apply(m_resolution, m_resolution.target);
     // A fragment to remember or a map to read is a side effect of its own, done each time.
-    if (memo && !m_resolution.notesFragment && !m_resolution.readsMap) {
+    if (memo && !m_resolution.notesFragment && !m_resolution.readsMap &&
+        *m_resolution.reason == '\0') {
         m_memo.Add(value, m_resolution.outcome);
     }
 }

@@ -18,7 +18,7 @@ namespace zentrel::refs {
 class PrefiledValues {
 public:
     enum class Action : std::uint8_t {
-        /// Resolved on the run's thread: a fragment to note or a map to read.
+        /// Resolved on the run's thread: a fragment to note, a map to read or a reason to give.
         Resolve,
         /// Filed in the reference lists as text.
         Reference,

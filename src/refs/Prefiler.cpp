@@ -16,13 +16,13 @@ void Prefiler::Decide(std::string_view page, const PageEvents& events,
     Resolution resolution;
     for (const PageEvent& event : events.Events()) {
         if (event.kind == PageEventKind::Base) {
-            base = BaseDirectory(event.value);
+            base = BaseAddress(event.value);
             place.base = base;
         }
         if (!IsValueEvent(event.kind)) continue;
         m_resolver.ResolveValue(place, event.value, resolution);
         const FilingOutcome& outcome = resolution.outcome;
-        if (resolution.notesFragment || resolution.readsMap) {
+        if (resolution.notesFragment || resolution.readsMap || *resolution.reason != '\0') {
             prefiled.AddResolve();
         } else if (outcome.reference) {
             prefiled.AddReference(outcome.text, outcome.textHash);

@@ -151,7 +151,7 @@ private:
     bool m_fromHashed = false;
     std::optional<PageReader> m_reader;
     PageEvents m_events;
-    /// The directory part of the base of the page being filed; empty without one.
+    /// The base of the page being filed (BaseAddress); empty without one.
     std::string m_base;
     /// The map files being read, innermost last.
     std::vector<MapReading> m_maps;

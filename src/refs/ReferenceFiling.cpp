@@ -67,6 +67,9 @@ bool ReferenceExtractor::ResolveUpperLevels(std::string_view target, std::string
 void ReferenceExtractor::Apply(const Resolution& resolution, std::string_view target) {
     for (const std::string& detail : resolution.details) m_services.MessageHandler(true, detail);
     FileOutcome(resolution.outcome, resolution.messagePrefix);
+    if (*resolution.reason != '\0') {
+        m_program.IgnoredReasons[std::string(resolution.outcome.text)] = resolution.reason;
+    }
     if (resolution.notesFragment) {
         NoteFragment(resolution.samePage ? m_program.state.CurTarget : resolution.text,
                      resolution.fragment, target, resolution.samePage);

@@ -67,21 +67,31 @@ std::string PercentDecode(std::string path) {
     return decoded;
 }
 
-std::string BaseDirectory(std::string_view base) {
-    base = base.substr(0, base.find_first_of("#?"));
-    const std::size_t authority = AuthorityLength(base);
-    if (authority > 0 && authority == base.size()) return std::string(base) + "/";
-    const std::size_t slash = base.rfind('/');
-    return slash == std::string_view::npos ? std::string() : std::string(base.substr(0, slash + 1));
+std::string BaseAddress(std::string_view href) {
+    href = href.substr(0, href.find('#'));
+    const std::size_t authority = AuthorityLength(href);
+    std::string base(href);
+    if (authority > 0 && authority == href.size()) base += '/';
+    return base;
 }
 
-std::string JoinBase(std::string_view baseDirectory, std::string_view value) {
-    if (value.empty() || value[0] == '#' || value.compare(0, 2, "//") == 0 ||
-        SchemeLength(value) > 0) {
+bool OpaqueBase(std::string_view base) {
+    const std::size_t scheme = SchemeLength(base);
+    return scheme > 0 && base.compare(scheme, 1, "/") != 0;
+}
+
+std::optional<std::string> JoinBase(std::string_view base, std::string_view value) {
+    if (value.empty() || value.compare(0, 2, "//") == 0 || SchemeLength(value) > 0) {
         return std::string(value);
     }
-    std::string joined(value[0] == '/' ? baseDirectory.substr(0, AuthorityLength(baseDirectory))
-                                       : baseDirectory);
+    if (value[0] == '#') return std::string(base) += value;
+    if (OpaqueBase(base)) return std::nullopt;
+    if (value[0] == '?') return std::string(base.substr(0, base.find('?'))) += value;
+    if (value[0] == '/') return std::string(base.substr(0, AuthorityLength(base))) += value;
+    const std::string_view path = base.substr(0, base.find('?'));
+    const std::size_t slash = path.rfind('/');
+    std::string joined(slash == std::string_view::npos ? std::string_view()
+                                                       : path.substr(0, slash + 1));
     return joined += value;
 }
 

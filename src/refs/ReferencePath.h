@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,12 +18,16 @@ std::string PercentDecode(std::string path);
 /// stay, unless dropAboveTop is set or the path begins with "/" (the top is then the root).
 std::string RemoveDotSegments(std::string path, bool dropAboveTop);
 
-/// The directory that a base href makes relative references start from: the base up to its
-/// last "/" (a bare scheme://host gains one), fragment and query cut; empty when it has none.
-std::string BaseDirectory(std::string_view base);
-/// value resolved against a base directory as a browser resolves it: relative paths follow
-/// the directory, root-relative ones its host (when it names one); addresses with a scheme or
-/// a host of their own and in-page topics are kept.
-std::string JoinBase(std::string_view baseDirectory, std::string_view value);
+/// The base that a base href sets, as a browser keeps it: fragment cut, a bare scheme://host
+/// given its "/". Empty for an empty href.
+std::string BaseAddress(std::string_view href);
+/// True for a base whose address is not hierarchical (mailto:x, data:...): relative
+/// references have nothing to resolve against.
+bool OpaqueBase(std::string_view base);
+/// value resolved against a base (from BaseAddress) as a browser resolves it: "#x" and "?x"
+/// against the base itself, root-relative paths against its host (when it names one), others
+/// against its directory; addresses with a scheme or a host of their own are kept. nullopt for
+/// a reference that an opaque base leaves unresolved.
+std::optional<std::string> JoinBase(std::string_view base, std::string_view value);
 
 }  // namespace zentrel::refs

@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kPrefixListName = "Ignored References";
 constexpr const char* kIgnoredListName = "Ignored References List";
 constexpr const char* kTopicMessage = "Ignored because of leading #:";
+constexpr const char* kOpaqueBaseReason = "the base address is not hierarchical";
 
 bool IsMapFile(std::string_view file) { return file.ends_with(".MAP") || file.ends_with(".map"); }
 
@@ -24,6 +25,7 @@ void Resolution::Ignore(std::string_view ignored, const char* listName, const ch
     text.assign(ignored);
     outcome = {false, text, 0, listName};
     messagePrefix = prefix;
+    reason = "";
     notesFragment = false;
     readsMap = false;
 }
@@ -31,12 +33,24 @@ void Resolution::Ignore(std::string_view ignored, const char* listName, const ch
 void Resolution::Filed() {
     outcome = {true, text, common::ReferencePairIndex::SideHash(text), ""};
     messagePrefix = "";
+    reason = "";
 }
 
 void ReferenceResolver::ResolveValue(const FilingPlace& place, std::string_view value,
                                      Resolution& resolution) const {
-    if (!place.base.empty()) resolution.joined = JoinBase(place.base, value);
-    resolution.target = place.base.empty() ? value : std::string_view(resolution.joined);
+    resolution.target = value;
+    if (!place.base.empty()) {
+        std::optional<std::string> joined = JoinBase(place.base, value);
+        if (!joined) {
+            resolution.details.clear();
+            resolution.Ignore(value, kIgnoredListName,
+                              "Ignored because the base is not hierarchical:");
+            resolution.reason = kOpaqueBaseReason;
+            return;
+        }
+        resolution.joined = std::move(*joined);
+        resolution.target = resolution.joined;
+    }
     const std::string_view target = resolution.target;
     const std::size_t nameStart = NameStart(target);
     Resolve(place, target.substr(0, nameStart), target.substr(nameStart), target, resolution);
@@ -90,7 +104,8 @@ void ReferenceResolver::Resolve(const FilingPlace& place, std::string_view targe
         resolution.Ignore(target, kIgnoredListName, "Ignored because of leading /:");
         return;
     }
-    if (targetFile.starts_with("#")) {
+    // A fragment after a directory part ("cli/#options") names the folder's page, not a topic.
+    if (targetFile.starts_with("#") && targetDirectory.empty()) {
         resolution.Ignore(target, kIgnoredListName, kTopicMessage);
         // A topic that the run keeps is judged against its own page.
         if (CheckFragments() && target.starts_with("#") && m_program.profile.IGNORE_TOPICS != 1) {
@@ -121,7 +136,7 @@ void ReferenceResolver::Resolve(const FilingPlace& place, std::string_view targe
     const std::string_view file = std::string_view(path).substr(nameStart);
     std::string& entry = resolution.text;
     if (directory.starts_with("../")) {
-        if (!ClimbFrom(place.directory, path, entry)) {
+        if (!ClimbFrom(place.directory, path, entry) && !InsideStartDirectory(place, path, entry)) {
             resolution.Ignore(target, kIgnoredListName, "Ignored because of leading ../:");
             return;
         }
@@ -178,6 +193,21 @@ bool ReferenceResolver::ClimbFrom(std::string_view curDir, std::string_view targ
         end = NameStart(std::string_view(curDir).substr(0, end - 1));
     }
     resolved.assign(curDir, 0, end).append(rest);
+    return true;
+}
+
+bool ReferenceResolver::InsideStartDirectory(const FilingPlace& place, std::string_view target,
+                                             std::string& resolved) const {
+    if (place.startDirectory.empty()) return false;
+    std::string joined = RemoveDotSegments(std::string(place.directory) += target, false);
+    // Still climbing, the path has left the start directory, however it is spelled.
+    if (joined.starts_with("../") ||
+        !common::PathKeyRules{m_program.options.IGNORECASE == 1}(
+            std::string_view(joined).substr(0, place.startDirectory.size()),
+            place.startDirectory)) {
+        return false;
+    }
+    resolved = std::move(joined);
     return true;
 }
 

@@ -32,6 +32,9 @@ struct Resolution {
     std::string text;
     /// Shown before the ignored target when detail messages are on; empty for none.
     const char* messagePrefix = "";
+    /// Why the target is ignored, where the lists show it (the ignored list's reason column);
+    /// empty for none.
+    const char* reason = "";
     /// The detail messages of the decision, in order (only while DEBUG is on).
     std::vector<std::string> details;
     /// A reference to an anchor to remember (CHECK_FRAGMENTS): on the referring page itself,
@@ -83,6 +86,11 @@ public:
     bool Detailed() const { return m_program.options.DEBUG == 1; }
 
 private:
+    /// A "../" target that ClimbFrom leaves unresolved but whose result lies inside the start
+    /// directory (a host rooted at "/": ../a.gif from /products/ is /a.gif) resolves all the
+    /// same: UPPER_LEVELS governs only climbs above the start directory.
+    bool InsideStartDirectory(const FilingPlace& place, std::string_view target,
+                              std::string& resolved) const;
     /// Replaces entry by the index page of the directory it names, if it names one that has.
     void IndexPage(std::string& entry, std::string_view startDirectory, std::string& key) const;
     bool CheckFragments() const { return m_program.options.CHECK_FRAGMENTS == 1; }

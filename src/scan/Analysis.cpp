@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RunMessages.h"
+#include "SiteBounds.h"
 #include "common/PathIndex.h"
 
 namespace zentrel::scan {
@@ -30,11 +31,13 @@ void AnalyseLists(RunContext& context) {
     // CGI references are dropped even from a stopped run.
     if (profile.IGNORE_CGI == 1) RemoveCgiReferences(context);
     if (!context.Stopped()) {
+        SortOutsideReferences(context);
         context.view.InitializeThinking("Checking For Duplicate Invalid References");
         RemoveDuplicateEntries(context, program.InvalidReferences, program.InvalidReferencesFrom);
         AnnounceInvalidReferences(context);
         context.view.InitializeThinking("Checking for Duplicate Ignored References");
         RemoveDuplicateEntries(context, program.IgnoredReferences, program.IgnoredReferencesFrom);
+        CountRootReferencesNotFollowed(context);
     }
     context.view.RemoveThinking();
 }

@@ -13,6 +13,9 @@ void AnalyseLists(RunContext& context);
 /// Phases H and I, which run after the run's error trap is disarmed.
 void AnalyseAfterTrap(RunContext& context);
 
+/// How the reason of a missing anchor begins (then the fragment in quotes).
+inline constexpr const char* kNoAnchorReason = "no anchor ";
+
 /// After the crawl (CHECK_FRAGMENTS): a reference whose page was scanned but has no anchor of
 /// its fragment is invalid as written; a topic reference of that kind leaves the ignored lists.
 void CheckFragments(RunContext& context, const refs::PageAnchors& anchors);

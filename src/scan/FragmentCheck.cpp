@@ -31,7 +31,8 @@ void CheckFragments(RunContext& context, const refs::PageAnchors& anchors) {
         }
         program.InvalidReferences.Append(reference.target);
         program.InvalidReferencesFrom.Append(reference.from);
-        program.InvalidReasons[reference.target] = "no anchor \"" + reference.fragment + "\"";
+        program.InvalidReasons[reference.target] =
+            std::string(kNoAnchorReason) + "\"" + reference.fragment + "\"";
         context.messages.MessageHandler(true, "Added Invalid Reference(4) " + reference.target);
         context.messages.CheckListMaximum(program.InvalidReferences, "Invalid References List");
         context.messages.CheckListMaximum(program.InvalidReferencesFrom,

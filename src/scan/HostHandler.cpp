@@ -7,6 +7,7 @@
 #include "Cues.h"
 #include "ReferenceWalk.h"
 #include "RunMessages.h"
+#include "SiteBounds.h"
 #include "common/HostAddress.h"
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
@@ -77,6 +78,9 @@ void HostHandler::Prepare() {
     m_context.messages.StartRun();
     program.state.TotalFileBytes = 0;
     program.state.TotalUnusedBytes = 0;
+    program.state.RootReferencesNotFollowed = 0;
+    program.state.OutsideReferences = 0;
+    program.state.OutsideFolder.clear();
     program.state.SiteFolder.clear();
     view.SetRunButtons(true);
     program.UnusedList.Clear();
@@ -90,6 +94,7 @@ void HostHandler::Prepare() {
     program.InvalidReferences.Clear();
     program.InvalidReferencesFrom.Clear();
     program.InvalidReasons.clear();
+    program.IgnoredReasons.clear();
     program.DirectoryList.Clear();
     program.FileList.Clear();
     program.ClearReferences();
@@ -364,6 +369,7 @@ RunOutcome HostHandler::End() {
     }
     if (program.profile.GET_STATS == 1) ComputeStatistics(m_context);
     if (!local) m_context.ftp.FtpDisconnect();
+    PostSiteBoundsNotices(m_context);
     Message("Zentrel Finished");
     m_context.view.DisplayList();
     return RunOutcome::Finished;

@@ -42,12 +42,22 @@ void RemoveDuplicateEntries(RunContext& context, common::StringList& list,
     // An entry goes when an equal one follows it: earlier survivors have no equal left, so
     // the walk that compares each entry with all others keeps the last of every group.
     const auto& entries = list.Items();
+    const auto& froms = from.Items();
+    const auto& reasons = context.program.InvalidReasons;
     std::vector<bool> followed(entries.size());
     {
         std::unordered_set<std::string_view> seen;
         seen.reserve(entries.size());
+        // A missing anchor is one per referring page: the text says where it was written.
+        std::unordered_set<std::string> seenOnPage;
         for (std::size_t i = entries.size(); i-- > 0;) {
-            followed[i] = !seen.insert(entries[i]).second;
+            const auto reason = reasons.find(entries[i]);
+            if (&list == &context.program.InvalidReferences && reason != reasons.end() &&
+                reason->second.starts_with(kNoAnchorReason)) {
+                followed[i] = !seenOnPage.insert(entries[i] + '\n' + froms[i]).second;
+            } else {
+                followed[i] = !seen.insert(entries[i]).second;
+            }
         }
     }
     CompactPair(context, list, from, {.pollsStop = true, .showsProgress = true},

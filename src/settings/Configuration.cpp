@@ -137,7 +137,7 @@ void SetDefaults(common::Program& program) {
     profile.END_COL = 43;
     profile.HOST_PORT = 21;
     profile.UPPER_LEVELS = 0;
-    profile.ROOT_LEVEL = 0;
+    profile.ROOT_LEVEL = 1;
 }
 
 bool ReadSettingsText(common::Program& program, std::string text) {

@@ -64,10 +64,30 @@ TEST_F(Cli, JsonIsValidWithLatin1Names) {
                     "print(d['outcome'], sorted(d['lists']) == sorted(['DirectoryList','FileList',"
                     "'FileSizes','ReferenceList','ReferenceListFrom','InvalidReferences',"
                     "'InvalidReferencesFrom','InvalidReferencesReason','IgnoredReferences',"
-                    "'IgnoredReferencesFrom','UnusedList','ScriptNamedFiles','DuplicateList']),"
+                    "'IgnoredReferencesFrom','IgnoredReferencesReason','UnusedList',"
+                    "'ScriptNamedFiles','DuplicateList']),"
                     "d['totals']['InvalidReferences'], len(d['messages']) > 0)"},
                    r.out);
     EXPECT_EQ(parsed.out, "finished True 1 True\n") << parsed.err;
+}
+
+// Root-relative references are followed unless a setting says otherwise; then the run says
+// how many it left, in the messages, the summary and the JSON.
+TEST_F(Cli, RootRelativeReferencesFollowedOrCounted) {
+    std::ofstream(site / "rooted.html") << "<img src=\"/img/logo.gif\"><img src=\"/nothing.gif\">";
+    const std::string notice =
+        "1 references begin with / and were not followed (Allow /'s is off): the unused list may "
+        "name files they load";
+    for (const bool followed : {true, false}) {
+        std::vector<std::string> args = {"check", Page("rooted.html"), "--format", "json"};
+        if (!followed) args.insert(args.end(), {"--set", "ROOT_LEVEL=0"});
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.status, followed ? 1 : 0) << r.err;
+        EXPECT_EQ(r.err.find(notice + "\n") != std::string::npos, !followed) << r.err;
+        EXPECT_NE(r.out.find("\"RootReferencesNotFollowed\": " + std::string(followed ? "0" : "1")),
+                  std::string::npos);
+        EXPECT_EQ(r.out.find("\"" + notice + "\"") != std::string::npos, !followed);
+    }
 }
 
 TEST_F(Cli, UsageErrorsExit64) {

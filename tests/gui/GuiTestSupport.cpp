@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -56,13 +57,14 @@ void ChooseFile(const QString& file) {
     });
 }
 
-void StartFixtureProfile(const QString& startPath) {
+void StartFixtureProfile(const QString& startPath, bool allowRoot) {
     WhenModal(
         "QDialog",
-        [startPath](QWidget* d) {
+        [startPath, allowRoot](QWidget* d) {
             d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("fixture");
             d->findChild<QLineEdit*>("HostName")->clear();
             d->findChild<QLineEdit*>("StartPath")->setText(startPath);
+            d->findChild<QCheckBox*>("chkRootLevel")->setChecked(allowRoot);
             d->findChild<QPushButton*>("cmdSave")->click();
             d->findChild<QPushButton*>("cmdStart")->click();
         },

@@ -33,9 +33,9 @@ void WhenModal(const char* className, std::function<void(QWidget*)> action,
 void AnswerMessageBox(int button, QString* shownText = nullptr, QString* shownTitle = nullptr);
 /// Chooses file in the file dialog shown next.
 void ChooseFile(const QString& file);
-/// Answers the profile dialog shown next: saves the local profile "fixture" of startPath and
-/// starts it.
-void StartFixtureProfile(const QString& startPath);
+/// Answers the profile dialog shown next: saves the local profile "fixture" of startPath (with
+/// Allow /'s as allowRoot says) and starts it.
+void StartFixtureProfile(const QString& startPath, bool allowRoot = true);
 
 /// A data folder of its own, a copy of a fixture site and the program's components.
 struct Fixture {

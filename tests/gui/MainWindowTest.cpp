@@ -91,14 +91,16 @@ private slots:
 
 private:
     // Starts a run through the real profile dialog on startPath and waits for its end.
-    void Run(app::frmMain& w, const QString& startPath, bool stopAtOnce = false);
+    void Run(app::frmMain& w, const QString& startPath, bool stopAtOnce = false,
+             bool allowRoot = true);
     std::unique_ptr<Fixture> m_f;
 };
 
 void MainWindowTest::init() { m_f = std::make_unique<Fixture>(); }
 
-void MainWindowTest::Run(app::frmMain& w, const QString& startPath, bool stopAtOnce) {
-    StartFixtureProfile(startPath);
+void MainWindowTest::Run(app::frmMain& w, const QString& startPath, bool stopAtOnce,
+                         bool allowRoot) {
+    StartFixtureProfile(startPath, allowRoot);
     QSignalSpy finished(&w, &app::frmMain::runFinished);
     Child<QToolButton>(&w, "cmdStart")->click();
     QVERIFY(w.IsRunning());
@@ -390,7 +392,7 @@ void MainWindowTest::contextMenuOfIgnoredReferencesTouchesNothing() {
     std::ofstream((m_f->temp.path() + "/.hidden/x.html").toStdString()) << "keep\n";
     auto w = m_f->MakeWindow();
     w->show();
-    Run(*w, site + "/index.html");
+    Run(*w, site + "/index.html", false, false);
     Select(*w, "cmbDisplay", "Ignored References");
     QCOMPARE(w->Model().rowCount(), 3);
     auto* view = Child<QTableView>(w.get(), "ListView1");

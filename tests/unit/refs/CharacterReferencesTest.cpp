@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "refs/AttributeAddresses.h"
 #include "refs/CharacterReferences.h"
 #include "refs/ReferencePath.h"
@@ -64,20 +67,33 @@ TEST(AttributeAddresses, RefreshAddress) {
     }
 }
 
-TEST(ReferencePath, BaseDirectoryAndJoin) {
-    EXPECT_EQ(BaseDirectory("docs/index.html?x#y"), "docs/");
-    EXPECT_EQ(BaseDirectory("http://h.example"), "http://h.example/");
-    EXPECT_EQ(BaseDirectory("//h.example"), "//h.example/");
-    EXPECT_EQ(BaseDirectory("http://h.example/a/b"), "http://h.example/a/");
-    EXPECT_EQ(BaseDirectory("page.html"), "");
-    EXPECT_EQ(JoinBase("http://h.example/a/", "b.html"), "http://h.example/a/b.html");
-    EXPECT_EQ(JoinBase("http://h.example/a/", "/r.html"), "http://h.example/r.html");
-    EXPECT_EQ(JoinBase("//h.example/a/", "/r.html"), "//h.example/r.html");
-    EXPECT_EQ(JoinBase("sub/", "/r.html"), "/r.html");
-    EXPECT_EQ(JoinBase("sub/", "#top"), "#top");
-    EXPECT_EQ(JoinBase("sub/", "https://x.example/"), "https://x.example/");
-    EXPECT_EQ(JoinBase("sub/", "//x.example/y"), "//x.example/y");
-    EXPECT_EQ(JoinBase("sub/", "../a.html"), "sub/../a.html");
+// A base resolves as a browser resolves it: the fragment of the href dropped, "#x" and "?x"
+// against the base's own address, "/x" against its host, others against its folder; an
+// opaque base (mailto:) leaves relative references unresolved.
+TEST(ReferencePath, BaseAddressAndJoin) {
+    EXPECT_EQ(BaseAddress("docs/index.html?x#y"), "docs/index.html?x");
+    EXPECT_EQ(BaseAddress("http://h.example"), "http://h.example/");
+    EXPECT_EQ(BaseAddress("//h.example#z"), "//h.example/");
+    EXPECT_EQ(BaseAddress(""), "");
+    const std::vector<std::tuple<std::string, std::string, std::optional<std::string>>> cases = {
+        {"http://h.example/a/b", "c.html", "http://h.example/a/c.html"},
+        {"http://h.example/a/", "/r.html", "http://h.example/r.html"},
+        {"//h.example/a/", "/r.html", "//h.example/r.html"},
+        {"sub/", "/r.html", "/r.html"},
+        {"sub/", "../a.html", "sub/../a.html"},
+        {"page.html", "a.html", "a.html"},
+        {"docs/index.html?x", "#top", "docs/index.html?x#top"},
+        {"docs/index.html?x", "?p=2", "docs/index.html?p=2"},
+        {"docs/index.html?x=a/b", "c.html", "docs/c.html"},
+        {"sub/", "https://x.example/", "https://x.example/"},
+        {"sub/", "//x.example/y", "//x.example/y"},
+        {"mailto:me@example.com", "a.html", std::nullopt},
+        {"mailto:me@example.com", "?x", std::nullopt},
+        {"mailto:me@example.com", "#x", "mailto:me@example.com#x"},
+        {"mailto:me@example.com", "http://e.example/", "http://e.example/"}};
+    for (const auto& [base, value, joined] : cases) {
+        EXPECT_EQ(JoinBase(base, value), joined) << base << " + " << value;
+    }
 }
 
 }  // namespace

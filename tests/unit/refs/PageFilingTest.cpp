@@ -50,13 +50,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "<style>@import url(print.css);</style><p style=\"background:url(bg.png)\">",
                  {"/www/sub/next.html", "/www/sub/print.css", "/www/sub/bg.png"},
                  {}},
-        // Later relative references follow the base; earlier ones and topics do not.
+        // Later relative references follow the base, "#x" and "?x" the base's own page, as a
+        // browser resolves them; earlier references do not.
         PageCase{
             "RelativeBase",
-            "<a href=\"before.html\"><base href=\"docs/index.html?x#y\"><a href=\"after.html\">"
-            "<img srcset=\"i.png 2x\"><a href=\"#top\"><a href=\"mailto:me@example.com\">",
-            {"/www/sub/before.html", "/www/sub/docs/after.html", "/www/sub/docs/i.png"},
+            "<a href=\"before.html\"><a href=\"#top\"><base href=\"docs/index.html?x#y\">"
+            "<a href=\"after.html\"><img srcset=\"i.png 2x\"><a href=\"#top\"><a href=\"?p=2\">"
+            "<a href=\"mailto:me@example.com\">",
+            {"/www/sub/before.html", "/www/sub/docs/after.html", "/www/sub/docs/i.png",
+             "/www/sub/docs/index.html"},
             {"#top", "mailto:me@example.com"}},
+        PageCase{"TopicBehindAFolderBase",
+                 "<base href=\"../other/\"><a href=\"#x\">",
+                 {"/www/other/"},
+                 {}},
+        // Relative references have nothing to resolve against; a topic stays with the base.
+        PageCase{"OpaqueBase",
+                 "<base href=\"mailto:me@example.com\"><a href=\"a.html\"><a href=\"/b.html\">"
+                 "<a href=\"#x\"><a href=\"http://e.example/\">",
+                 {},
+                 {"a.html", "/b.html", "mailto:me@example.com#x", "http://e.example/"}},
         PageCase{"BaseThatClimbs",
                  "<base href=\"../other/\"><a href=\"o.html\">",
                  {"/www/other/o.html"},
@@ -76,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  "www.a.example"}),
     [](const auto& info) { return info.param.name; });
+
+TEST(PageFiling, AnOpaqueBaseGivesItsReason) {
+    RefsWorld world;
+    world.Scan("<base href=\"mailto:me@example.com\"><a href=\"a.html\"><a href=\"#x\">");
+    EXPECT_EQ(world.program.IgnoredReasons,
+              (std::unordered_map<std::string, std::string>{
+                  {"a.html", "the base address is not hierarchical"}}));
+}
 
 TEST(PageFiling, ValueFollowsIgnoreValue) {
     for (const std::int16_t ignoreValue : {1, 0}) {

@@ -136,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
     TopicsAndQueries, Filing,
     ::testing::Values(
         FilingCase{"Topic", "#top", "", "Ignored because of leading #:#top"},
-        FilingCase{"TopicInSubDirectory", "sub/#top", "", "Ignored because of leading #:sub/#top"},
+        // A fragment after a folder names the folder's page, as a browser loads it.
+        FilingCase{"FolderWithFragment", "docs/#top", "/www/sub/docs/", ""},
+        FilingCase{"ParentFolderWithFragment", "../cli/#options", "/www/cli/", ""},
         FilingCase{"TopicBeforeRootTest", "#/x", "", "Ignored because of leading #:#/x"},
         FilingCase{"QueryAlone", "?x=1", "", "Ignored because of leading #:?x=1"},
         FilingCase{"Fragment", "page.html#top", "/www/sub/page.html", ""},
@@ -163,6 +165,49 @@ INSTANTIATE_TEST_SUITE_P(
                                  "Ignored because of leading ../:a/../../../b.html"},
                       FilingCase{"HiddenAfterCurrent", "./.hidden/a.html", "",
                                  "Ignored because of leading .:./.hidden/a.html"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- "../" within the start directory resolves whatever UPPER_LEVELS says; above it, as ever.
+
+struct ClimbCase {
+    const char* name;
+    std::string startPath;
+    std::string page;
+    std::string value;
+    std::int16_t upperLevels;
+    std::string reference;  // empty when ignored
+};
+
+void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
+
+class ClimbInsideStart : public ::testing::TestWithParam<ClimbCase> {};
+
+TEST_P(ClimbInsideStart, ResolvesAsExpected) {
+    const ClimbCase& c = GetParam();
+    RefsWorld world;
+    world.program.profile.START_PATH = c.startPath;
+    world.program.profile.UPPER_LEVELS = c.upperLevels;
+    world.ScanFrom(c.page);
+    world.File(c.value);
+    EXPECT_EQ(world.References(), c.reference.empty() ? Texts{} : Texts{c.reference});
+    EXPECT_EQ(world.Ignored(), c.reference.empty() ? Texts{c.value} : Texts{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClimbInsideStart,
+    ::testing::Values(
+        ClimbCase{"HostRootedAtSlash", "/index.html", "/products/a.html", "../images/a.gif", 0,
+                  "/images/a.gif"},
+        ClimbCase{"HostRootedAtSlashAllowed", "/index.html", "/products/a.html", "../images/a.gif",
+                  1, "/images/a.gif"},
+        ClimbCase{"TwoLevelsFromRoot", "/index.html", "/a/b/p.html", "../../c.gif", 0, "/c.gif"},
+        ClimbCase{"PastTheRootStopsThere", "/index.html", "/a/p.html", "../../c.gif", 0, "/c.gif"},
+        ClimbCase{"AboveTheStartDirectoryStaysIgnored", "/www/index.html", "/www/a.html",
+                  "../x.gif", 0, ""},
+        ClimbCase{"AboveTheStartDirectoryAllowed", "/www/index.html", "/www/a.html", "../x.gif", 1,
+                  "/x.gif"},
+        ClimbCase{"ResolvedAboveAsBefore", "/www/sub/index.html", "/www/sub/a.html", "../x.gif", 0,
+                  "/www/x.gif"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Filing, DuplicateTestIsPerReferringFile) {

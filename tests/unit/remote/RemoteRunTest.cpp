@@ -88,8 +88,10 @@ TEST_F(RemoteRunTest, RemoteRunFindsWhatTheLocalRunFinds) {
     // The fixture's findings, so that the comparison is not between two empty runs.
     EXPECT_EQ(HostForm(r.UnusedList), std::vector<std::string>{"/www/images/unused.png"});
     EXPECT_EQ(HostForm(r.DuplicateList), std::vector<std::string>{"/www/docs/logo.gif"});
+    // The root-relative link to a script that is not there is followed, as a relative one is.
     EXPECT_EQ(HostForm(r.InvalidReferences),
-              (std::vector<std::string>{"/www/images/nothere.gif", "/www/missing.html"}));
+              (std::vector<std::string>{"/www/cgi-bin/form.cgi", "/www/images/nothere.gif",
+                                        "/www/missing.html"}));
     EXPECT_EQ(r.FileList.Count(), 11u);
 
     // Sizes come from the host's listing; the statistics add them up.

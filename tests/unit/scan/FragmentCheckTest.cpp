@@ -72,8 +72,8 @@ TEST_F(FragmentCheckTest, MissingAnchorsAreInvalidAsWrittenAndThePagesStayUsed) 
     EXPECT_FALSE(p.InvalidReasons.contains(site.Path().string() + "/absent.html"));
     // The pages themselves are used; the topic that names no anchor left the ignored lists.
     EXPECT_EQ(Rel(p.UnusedList), Strings{});
-    // docs/#sec has a file part that begins with "#": a topic reference, as ever.
-    EXPECT_EQ(p.IgnoredReferences.Items(), (Strings{"#intro", "#top", "#", "docs/#sec"}));
+    // docs/#sec names the folder's page, where the anchor is.
+    EXPECT_EQ(p.IgnoredReferences.Items(), (Strings{"#intro", "#top", "#"}));
 }
 
 TEST_F(FragmentCheckTest, OffByDefaultAndTopicsDroppedStayUnjudged) {
@@ -87,7 +87,27 @@ TEST_F(FragmentCheckTest, OffByDefaultAndTopicsDroppedStayUnjudged) {
     const Strings& invalid = h.program.InvalidReferences.Items();
     EXPECT_EQ(std::count(invalid.begin(), invalid.end(), "#missing-here"), 0);
     EXPECT_EQ(std::count(invalid.begin(), invalid.end(), "guide.html#nowhere"), 1);
-    EXPECT_EQ(h.program.IgnoredReferences.Items(), Strings{"docs/#sec"});
+    EXPECT_EQ(h.program.IgnoredReferences.Items(), Strings{});
+}
+
+// A folder with a fragment is judged by the folder's index page, and a missing anchor is
+// listed once for every page that names it.
+TEST(FragmentCheck, FolderFragmentsAndOneMissingAnchorPerReferringPage) {
+    EngineHarness h;
+    TempFolder site;
+    site.Write("index.html", "<a href=\"cli/#options\"><a href=\"guide/\">");
+    site.Write("cli/index.html", "<h1 id=\"options\"></h1><a href=\"../guide/#missing\">");
+    site.Write("guide/index.html",
+               "<a href=\"../cli/#nope\"><a href=\"other.html\"><a href=\"../cli/#nope\">");
+    site.Write("guide/other.html", "<a href=\"../cli/#nope\">");
+    h.program.options.CHECK_FRAGMENTS = 1;
+    ASSERT_EQ(h.RunLocal(site.Path() / "index.html"), RunOutcome::Finished);
+    const common::Program& p = h.program;
+    EXPECT_EQ(p.InvalidReferences.Items(),
+              (Strings{"../guide/#missing", "../cli/#nope", "../cli/#nope"}));
+    EXPECT_EQ(EngineHarness::Relative(p.InvalidReferencesFrom, site.Path().string() + "/"),
+              (Strings{"cli/index.html", "guide/index.html", "guide/other.html"}));
+    EXPECT_TRUE(p.UnusedList.Items().empty());
 }
 
 }  // namespace
