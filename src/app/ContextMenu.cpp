@@ -10,6 +10,26 @@
 
 namespace zentrel::app {
 
+namespace {
+
+// The local Delete question names the real file when a folder link stands between.
+class RealFileNotice : public platform::UserNotice {
+public:
+    RealFileNotice(platform::UserNotice& notice, std::string realFile)
+        : m_notice(notice), m_realFile(std::move(realFile)) {}
+    void ShowMessage(const std::string& text) override { m_notice.ShowMessage(text); }
+    bool AskYesNo(const std::string& text) override {
+        if (m_realFile.empty()) return m_notice.AskYesNo(text);
+        return m_notice.AskYesNo(text + "\n\nThe real file is " + m_realFile + ".");
+    }
+
+private:
+    platform::UserNotice& m_notice;
+    std::string m_realFile;
+};
+
+}  // namespace
+
 ContextMenu::ContextMenu(common::Program& program, platform::DesktopOpener& opener,
                          platform::FtpXCtl& ftp, platform::MessageSink& messages, QWidget* parent)
     : QMenu("RightClick", parent),
@@ -36,7 +56,10 @@ ContextMenu::ContextMenu(common::Program& program, platform::DesktopOpener& open
         action->setObjectName(entries[i].name);
         const Kind kind = entries[i].kind;
         const int column = entries[i].column;
-        connect(action, &QAction::triggered, this, [this, kind, column] { Act(kind, column); });
+        connect(action, &QAction::triggered, this, [this, kind, column] {
+            Act(kind, column);
+            emit acted();
+        });
         m_entries[i] = action;
     }
 }
@@ -79,6 +102,20 @@ void ContextMenu::mousePressEvent(QMouseEvent* event) {
     QMenu::mousePressEvent(event);
 }
 
+void ContextMenu::DeleteLocal(const std::string& target) {
+    const platform::RealTarget real = results::RealTargetOf(m_program, target);
+    if (!real.path.empty() && !real.insideSite) {
+        // Refused before any question: there is nothing to agree to.
+        const std::string refusal = platform::OutsideSiteMessage(target, real, "deleted");
+        m_messages.MessageHandler(false, refusal);
+        m_notice.ShowMessage(refusal);
+        return;
+    }
+    const bool elsewhere = !real.path.empty() && real.path != common::ToSlashes(target);
+    RealFileNotice notice(m_notice, elsewhere ? real.path : std::string());
+    results::DeleteTarget(m_program, target, notice, m_ftp, m_messages);
+}
+
 void ContextMenu::Act(Kind kind, int column) {
     const std::size_t index =
         static_cast<std::size_t>(kind) * 2 + static_cast<std::size_t>(column - 1);
@@ -90,9 +127,9 @@ void ContextMenu::Act(Kind kind, int column) {
             break;
         case Delete: {
             const std::string target = column == 1 ? s.DeleteTarget1 : s.DeleteTarget2;
-            if (s.LocalMode || target.empty() || HostDeleteRunning()) {
-                if (!HostDeleteRunning())
-                    results::DeleteTarget(m_program, target, m_notice, m_ftp, m_messages);
+            if (HostDeleteRunning() || target.empty()) break;
+            if (s.LocalMode) {
+                DeleteLocal(target);
                 break;
             }
             if (!m_notice.AskYesNo("Delete " + target + "?")) break;

@@ -38,6 +38,10 @@ public:
     /// Pops the menu up at a screen position (where the row was clicked).
     void Open(const QPoint& position);
 
+signals:
+    /// An entry has done its work, its questions answered.
+    void acted();
+
 protected:
     /// The second press of the double-click that opened the menu leaves it open.
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,6 +49,8 @@ protected:
 private:
     enum Kind { View, Delete, Move };
     void Act(Kind kind, int column);
+    /// Asks, naming the real file where a link leads elsewhere, and deletes a local target.
+    void DeleteLocal(const std::string& target);
     common::Program& m_program;
     platform::DesktopOpener& m_opener;
     platform::FtpXCtl& m_ftp;

@@ -105,12 +105,12 @@ void frmMain::BuildControls() {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         place(b, x, y, 64, 58);
     };
-    button(m_cmdStart, "cmdStart", "Start", QStyle::SP_MediaPlay, 8, 64);
-    button(m_cmdStop, "cmdStop", "Stop", QStyle::SP_MediaStop, 78, 64);
-    button(m_cmdSave, "cmdSave", "Save", QStyle::SP_DialogSaveButton, 8, 128);
-    button(m_cmdPrint, "cmdPrint", "Print", QStyle::SP_FileDialogContentsView, 78, 128);
-    button(m_cmdOptions, "cmdOptions", "Options", QStyle::SP_FileDialogDetailedView, 8, 192);
-    button(m_cmdHelp, "cmdHelp", "Help", QStyle::SP_DialogHelpButton, 78, 192);
+    button(m_cmdStart, "cmdStart", "&Start", QStyle::SP_MediaPlay, 8, 64);
+    button(m_cmdStop, "cmdStop", "S&top", QStyle::SP_MediaStop, 78, 64);
+    button(m_cmdSave, "cmdSave", "Sa&ve", QStyle::SP_DialogSaveButton, 8, 128);
+    button(m_cmdPrint, "cmdPrint", "&Print", QStyle::SP_FileDialogContentsView, 78, 128);
+    button(m_cmdOptions, "cmdOptions", "Opt&ions", QStyle::SP_FileDialogDetailedView, 8, 192);
+    button(m_cmdHelp, "cmdHelp", "He&lp", QStyle::SP_DialogHelpButton, 78, 192);
 
     auto* hostActivity = new QGroupBox("Host Activity", m_client);
     hostActivity->setObjectName("HostActivity");
@@ -174,6 +174,11 @@ void frmMain::BuildControls() {
     connect(m_listView, &QTableView::clicked, this, [this] { OpenContextMenu(m_lastClick); });
     connect(m_listView, &QTableView::doubleClicked, this, [this] { OpenContextMenu(m_lastClick); });
 
+    // The list has the keyboard again once an action's questions are answered.
+    connect(m_contextMenu, &ContextMenu::acted, this, [this] {
+        activateWindow();
+        m_listView->setFocus();
+    });
     connect(m_cmdStart, &QToolButton::clicked, this, &frmMain::StartClicked);
     connect(m_cmdStop, &QToolButton::clicked, this, [this] { m_engine->Stop(); });
     connect(m_cmdSave, &QToolButton::clicked, this, &frmMain::SaveClicked);
@@ -205,6 +210,15 @@ void frmMain::BuildMenus() {
         m_mnuFile, "mnuExit", "E&xit", [this] { close(); }, QKeySequence(Qt::CTRL | Qt::Key_Q));
     // Ctrl+Q ends the program even while the File menu is locked, as the close box does.
     addAction(exit);
+    // F5 starts a run and Escape stops it, as in browsers and file managers.
+    for (auto [key, button] : {std::pair{Qt::Key_F5, m_cmdStart}, {Qt::Key_Escape, m_cmdStop}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, button, [button = button] {
+            if (button->isEnabled()) button->click();
+        });
+        addAction(action);
+    }
     m_mnuOptions = menuBar()->addAction("&Options");
     m_mnuOptions->setObjectName("mnuOptions");
     connect(m_mnuOptions, &QAction::triggered, this, &frmMain::OptionsClicked);

@@ -104,6 +104,8 @@ private:
     void DisplayNow();
     /// Opens the context menu for the selected row at a screen position.
     void OpenContextMenu(const QPoint& position);
+    /// The Delete key: the Delete entry of the current row and column, asking as the menu does.
+    void DeleteCurrentRow();
     /// The context menu asked for by keyboard: beside the current row.
     void OpenContextMenuAtRow();
     /// The smallest client size at which every control still shows its caption whole.

@@ -43,6 +43,16 @@ void frmMain::OpenContextMenu(const QPoint& position) {
     m_contextMenu->Open(position);
 }
 
+void frmMain::DeleteCurrentRow() {
+    const QModelIndex current = m_listView->currentIndex();
+    if (!current.isValid()) return;
+    m_contextMenu->Prepare(m_model->RowTexts(current.row()),
+                           static_cast<std::size_t>(m_model->columnCount()));
+    // The entry of the column the cursor stands in: the reference in a two-column list.
+    QAction* entry = m_contextMenu->Entry(current.column() == 1 ? 3 : 2);
+    if (entry->isVisible()) entry->trigger();
+}
+
 void frmMain::OpenContextMenuAtRow() {
     const QModelIndex current = m_listView->currentIndex();
     const QRect cell = current.isValid() ? m_listView->visualRect(current) : QRect();
@@ -64,6 +74,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
                              key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (menuKey) {
             OpenContextMenuAtRow();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            DeleteCurrentRow();
             return true;
         }
     } else if (event->type() == QEvent::ContextMenu) {

@@ -144,7 +144,12 @@ void frmMain::TraceCleared() { m_debug->Refresh(); }
 void frmMain::ShowTraceWindow() {
     m_debug->Refresh();
     if (!m_debug->isVisible()) PlaceBeside(*m_debug, *this);
+    // The trace is watched, not worked: the keyboard stays with the main window, also where
+    // the window system activates every window shown.
+    const bool active = isActiveWindow();
+    m_debug->setAttribute(Qt::WA_ShowWithoutActivating);
     m_debug->show();
+    if (active) activateWindow();
 }
 
 void frmMain::DisableControls() {
@@ -181,6 +186,8 @@ void frmMain::SetRunButtons(bool running) {
         m_cmdStop->setEnabled(running);
         m_cmdOptions->setEnabled(!running);
         m_mnuOptions->setEnabled(!running);
+        // The keyboard is where the next step is: Stop during a run, Start after it.
+        (running ? m_cmdStop : m_cmdStart)->setFocus();
     };
     // Locking applies at once; unlocking waits for the run to be over.
     if (running) {

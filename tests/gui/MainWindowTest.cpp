@@ -2,6 +2,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGroupBox>
@@ -84,6 +85,8 @@ private slots:
     void saveWritesTheReport();
     void saveWhereItCannotBeWrittenSaysSo();
     void keyboardReachesEverything();
+    void keysStartAndStopAndTheFocusFollows();
+    void deleteKeyAsksAndNamesTheRealFile();
     void minimumSizeKeepsCaptionsWhole();
     void printProducesTheReportLines();
     void resizeScalesTheMainWindow();
@@ -523,6 +526,85 @@ void MainWindowTest::keyboardReachesEverything() {
     QTRY_COMPARE(QApplication::activeWindow(), w.get());
     QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
     QTRY_COMPARE(ended.count(), 1);
+}
+
+void MainWindowTest::keysStartAndStopAndTheFocusFollows() {
+    // A site large enough that the run is still going when Escape comes.
+    const QString site = m_f->temp.path() + "/big";
+    QDir().mkpath(site);
+    for (int i = 0; i < 3000; ++i) {
+        std::ofstream((site + QString("/p%1.html").arg(i)).toStdString())
+            << "<a href=\"p" << (i + 1) % 3000 << ".html\">next</a>\n";
+    }
+    auto w = m_f->MakeWindow();
+    w->show();
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QSignalSpy finished(w.get(), &app::frmMain::runFinished);
+    StartFixtureProfile(site + "/p0.html");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    QVERIFY(w->IsRunning());
+    QTRY_COMPARE(w->focusWidget(), Child<QToolButton>(w.get(), "cmdStop"));
+    // The trace window shown during a run hands the keyboard back to the window.
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    w->ShowTraceWindow();
+    QVERIFY(w->TraceWindow().isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
+    QTRY_COMPARE(w->focusWidget(), Child<QToolButton>(w.get(), "cmdStart"));
+    // Alt and the underlined letter press a button.
+    QCOMPARE(Child<QToolButton>(w.get(), "cmdStop")->text(), QString("S&top"));
+}
+
+void MainWindowTest::deleteKeyAsksAndNamesTheRealFile() {
+    // The site reaches a folder outside it through a link, and has a file of its own.
+    const QString site = m_f->temp.path() + "/site";
+    QDir().mkpath(site);
+    QDir().mkpath(m_f->temp.path() + "/outside");
+    std::ofstream((m_f->temp.path() + "/outside/m1.html").toStdString()) << "keep\n";
+    std::ofstream((site + "/index.html").toStdString()) << "<a href=\"ext/m1.html\">m</a>\n";
+    std::ofstream((site + "/old.txt").toStdString()) << "old\n";
+    QVERIFY(QFile::link("../outside", site + "/ext"));
+    auto w = m_f->MakeWindow();
+    w->show();
+    Run(*w, site + "/index.html");
+    Select(*w, "cmbDisplay", "Host File List");
+    auto* view = Child<QTableView>(w.get(), "ListView1");
+    const auto pressDeleteOn = [&](const QString& entry) {
+        for (int r = 0; r < w->Model().rowCount(); ++r) {
+            if (QString::fromStdString(w->Model().RowTexts(r)[0]) == entry) {
+                view->setCurrentIndex(w->Model().index(r, 0));
+            }
+        }
+        QCOMPARE(QString::fromStdString(w->Model().RowTexts(view->currentIndex().row())[0]), entry);
+        w->activateWindow();
+        view->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    };
+    // Through the link: refused at once, naming the real file; nothing is asked.
+    QString shown;
+    AnswerMessageBox(QMessageBox::Ok, &shown);
+    pressDeleteOn(site + "/ext/m1.html");
+    QVERIFY2(shown.contains(m_f->temp.path() + "/outside/m1.html"), qPrintable(shown));
+    QCOMPARE(ReadFile(m_f->temp.path() + "/outside/m1.html"), std::string("keep\n"));
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    // The site's own file: the Delete key asks as the menu does, No the default.
+    bool noIsDefault = false;
+    WhenModal("QMessageBox", [&](QWidget* box) {
+        auto* message = static_cast<QMessageBox*>(box);
+        shown = message->text();
+        noIsDefault = message->defaultButton() == message->button(QMessageBox::No);
+        message->button(QMessageBox::Yes)->click();
+    });
+    pressDeleteOn(site + "/old.txt");
+    QCOMPARE(shown, "Delete " + site + "/old.txt?");
+    QVERIFY(noIsDefault);
+    QVERIFY(!QFile::exists(site + "/old.txt"));
+    QTRY_COMPARE(QApplication::focusWidget(), view);
 }
 
 void MainWindowTest::minimumSizeKeepsCaptionsWhole() {

@@ -17,6 +17,7 @@
 
 #include "ContextMenu.h"
 #include "GuiTestSupport.h"
+#include "platform/FtpConnection.h"
 #include "settings/Profiles.h"
 #include "support/Servers.h"
 
@@ -32,6 +33,7 @@ private slots:
     void closingTheWindowDuringAStalledTransfer();
     void hostDeleteLeavesTheWindowFree();
     void viewAndActionsStayWithTheirHost();
+    void hostKeyQuestionDefaultsToNo();
 
 private:
     // Starts a remote run of /www/index.html through the profile dialog and waits until the
@@ -242,6 +244,51 @@ void RemoteStopTest::viewAndActionsStayWithTheirHost() {
     deleteShownRow();
     QVERIFY(!std::filesystem::exists(rootB / "www/about.html"));
     QVERIFY(std::filesystem::exists(rootA / "www/about.html"));
+}
+
+void RemoteStopTest::hostKeyQuestionDefaultsToNo() {
+    const testsupport::SftpServer server;
+    auto w = m_f->MakeWindow();
+    w->show();
+    m_f->program.options.SSH_KEY_FILE = server.ClientKey().string();
+    const std::string knownHosts = platform::KnownHostsFile(m_f->program);
+    const QString start =
+        QString::fromStdString((m_server->Options().root / "www/index.html").string());
+    const QString port = QString::number(server.Port());
+    const QString user = QString::fromStdString(server.User());
+    QSignalSpy finished(w.get(), &app::frmMain::runFinished);
+    for (const bool trust : {false, true}) {
+        WhenModal(
+            "QDialog",
+            [&](QWidget* d) {
+                d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText("sftp");
+                d->findChild<QLineEdit*>("HostName")->setText("sftp://127.0.0.1");
+                d->findChild<QLineEdit*>("txtHostPort")->setText(port);
+                d->findChild<QLineEdit*>("UserName")->setText(user);
+                d->findChild<QLineEdit*>("StartPath")->setText(start);
+                d->findChild<QPushButton*>("cmdSave")->click();
+                d->findChild<QPushButton*>("cmdStart")->click();
+            },
+            "frmProfile");
+        QString question;
+        bool noIsDefault = false;
+        WhenModal("QMessageBox", [&](QWidget* box) {
+            auto* message = static_cast<QMessageBox*>(box);
+            question = message->text();
+            noIsDefault = message->defaultButton() == message->button(QMessageBox::No);
+            (trust ? message->button(QMessageBox::Yes) : message->defaultButton())->click();
+        });
+        w->findChild<QToolButton*>("cmdStart")->click();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(w->LastOutcome(), scan::RunOutcome::Failed);
+        QVERIFY2(question.contains(QString::fromStdString(server.HostKeyFingerprint())),
+                 qPrintable(question));
+        QVERIFY(noIsDefault);
+        // Only Yes writes the key into the known hosts.
+        QCOMPARE(std::filesystem::exists(knownHosts), trust);
+    }
+    QVERIFY(ReadFile(QString::fromStdString(knownHosts))
+                .find("[127.0.0.1]:" + port.toStdString() + " ssh-ed25519 ") != std::string::npos);
 }
 
 }  // namespace zentrel::test
