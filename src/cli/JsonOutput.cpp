@@ -1,66 +1,59 @@
 #include "JsonOutput.h"
 
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
+#include "common/NumberText.h"
 #include "common/Utf8Text.h"
 #include "results/BlockWriter.h"
+#include "scan/ListingLine.h"
 
 namespace zentrel::cli {
 
 namespace {
 
-/// Appends text as a JSON string literal, quotes included.
-void AppendJsonString(std::string& out, const std::string& text) {
-    // Names are nearly always plain ASCII: only the others are converted first.
-    bool ascii = true;
-    for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    const std::string converted = ascii ? std::string() : common::AsUtf8(text);
+/// Appends text as a JSON string literal, quotes included: UTF-8 as it is, every byte that is
+/// no part of a UTF-8 character as U+FFFD. False when such a byte was replaced.
+bool AppendJsonString(std::string& out, std::string_view text) {
+    bool exact = true;
     out += '"';
-    for (const char ch : ascii ? text : converted) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += ch;
+            out += text[i++];
         } else if (c < 0x20 || c == 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
+            ++i;
+        } else if (c < 0x80) {
+            out += text[i++];
+        } else if (const std::size_t length = common::Utf8Length(text, i); length > 0) {
+            out.append(text, i, length);
+            i += length;
         } else {
-            out += ch;
+            out += "\\ufffd";
+            exact = false;
+            ++i;
         }
     }
     out += '"';
+    return exact;
 }
 
-void WriteList(results::BlockWriter& out, const std::vector<std::string>& entries) {
-    out << '[';
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out.Block() += ',';
-        AppendJsonString(out.Block(), entries[i]);
-        out.Spill();
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 0x0F];
     }
-    out << ']';
-}
-
-/// Beside each entry of list: why it is invalid or ignored where the run knows (a web
-/// address's status or error, a missing anchor, a path outside the checked folder), else null.
-void WriteReasons(results::BlockWriter& out, const common::StringList& list,
-                  const std::unordered_map<std::string, std::string>& reasons) {
-    out << '[';
-    const auto& entries = list.Items();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i > 0) out.Block() += ',';
-        const auto reason = reasons.find(entries[i]);
-        if (reason == reasons.end()) {
-            out.Block() += "null";
-        } else {
-            AppendJsonString(out.Block(), reason->second);
-        }
-        out.Spill();
-    }
-    out << ']';
+    return hex;
 }
 
 std::string Number(double value) {
@@ -69,13 +62,90 @@ std::string Number(double value) {
     return buffer;
 }
 
-}  // namespace
+/// Writes the document as it is built and keeps the exact bytes of every string that is not
+/// UTF-8, for "name_bytes": under the name of its array, its index there and the bytes in hex.
+class JsonWriter {
+public:
+    explicit JsonWriter(std::ostream& stream) : m_out(stream) {}
 
-std::string JsonString(const std::string& text) {
-    std::string out;
-    AppendJsonString(out, text);
-    return out;
+    results::BlockWriter& Out() { return m_out; }
+
+    /// One string of the array named array, at index.
+    void String(std::string_view array, std::size_t index, std::string_view text) {
+        if (AppendJsonString(m_out.Block(), text)) return;
+        if (m_bytes.empty() || m_bytes.back().first != array) m_bytes.push_back({array, {}});
+        m_bytes.back().second.push_back({index, Hex(text)});
+    }
+
+    void Strings(std::string_view array, const std::vector<std::string>& entries) {
+        m_out << '[';
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i > 0) m_out.Block() += ',';
+            String(array, i, entries[i]);
+            m_out.Spill();
+        }
+        m_out << ']';
+    }
+
+    /// "name_bytes": {"FileList": {"3": "6361...", ...}, ...}; {} when every string was UTF-8.
+    void NameBytes() {
+        m_out << "\"name_bytes\": {";
+        for (std::size_t a = 0; a < m_bytes.size(); ++a) {
+            m_out << (a > 0 ? ",\n    \"" : "\n    \"") << m_bytes[a].first << "\": {";
+            const auto& entries = m_bytes[a].second;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                m_out << (i > 0 ? ", \"" : "\"") << std::to_string(entries[i].first) << "\": \""
+                      << entries[i].second << '"';
+            }
+            m_out << '}';
+        }
+        m_out << (m_bytes.empty() ? "}" : "\n  }");
+    }
+
+private:
+    results::BlockWriter m_out;
+    std::vector<std::pair<std::string_view, std::vector<std::pair<std::size_t, std::string>>>>
+        m_bytes;
+};
+
+/// Beside each entry of list: why it is invalid or ignored where the run knows (a web
+/// address's status or error, a missing anchor, a path outside the checked folder), else null.
+void WriteReasons(JsonWriter& json, std::string_view array, const common::StringList& list,
+                  const std::unordered_map<std::string, std::string>& reasons) {
+    results::BlockWriter& out = json.Out();
+    out << '[';
+    const auto& entries = list.Items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0) out.Block() += ',';
+        const auto reason = reasons.find(entries[i]);
+        if (reason == reasons.end()) {
+            out.Block() += "null";
+        } else {
+            json.String(array, i, reason->second);
+        }
+        out.Spill();
+    }
+    out << ']';
 }
+
+/// Each file's path and its size in bytes, as two members rather than the list's glued form.
+void WriteFileSizes(JsonWriter& json, const common::Program& program) {
+    results::BlockWriter& out = json.Out();
+    out << '[';
+    const auto& entries = program.FileSizes.Items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& path = i < program.FileList.Count() ? program.FileList[i] : "";
+        out.Block() += i > 0 ? ",{\"path\": " : "{\"path\": ";
+        json.String("FileSizes", i, path);
+        out.Block() += ", \"size\": ";
+        out.Block() += Number(common::LeadingNumber(scan::SizeField(entries[i], path)));
+        out.Block() += '}';
+        out.Spill();
+    }
+    out << ']';
+}
+
+}  // namespace
 
 void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOutcome outcome,
                const std::vector<std::string>& messages) {
@@ -93,27 +163,34 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
         {"ScriptNamedFiles", &program.ScriptNamedFiles},
         {"DuplicateList", &program.DuplicateList},
     };
-    results::BlockWriter out(stream);
-    out << "{\n  \"outcome\": " << JsonString(scan::OutcomeName(outcome));
+    JsonWriter json(stream);
+    results::BlockWriter& out = json.Out();
+    out << "{\n  \"outcome\": \"" << scan::OutcomeName(outcome) << '"';
     out << ",\n  \"messages\": ";
-    WriteList(out, messages);
+    json.Strings("messages", messages);
     out << ",\n  \"lists\": {";
     bool first = true;
     for (const auto& [name, list] : lists) {
-        out << (first ? "\n    " : ",\n    ") << JsonString(name) << ": ";
+        out << (first ? "\n    \"" : ",\n    \"") << name << "\": ";
         first = false;
-        WriteList(out, list->Items());
+        if (list == &program.FileSizes) {
+            WriteFileSizes(json, program);
+        } else {
+            json.Strings(name, list->Items());
+        }
         if (list == &program.InvalidReferencesFrom) {
             out << ",\n    \"InvalidReferencesReason\": ";
-            WriteReasons(out, program.InvalidReferences, program.InvalidReasons);
+            WriteReasons(json, "InvalidReferencesReason", program.InvalidReferences,
+                         program.InvalidReasons);
         } else if (list == &program.IgnoredReferencesFrom) {
             out << ",\n    \"IgnoredReferencesReason\": ";
-            WriteReasons(out, program.IgnoredReferences, program.IgnoredReasons);
+            WriteReasons(json, "IgnoredReferencesReason", program.IgnoredReferences,
+                         program.IgnoredReasons);
         }
     }
     out << "\n  },\n  \"totals\": {";
     for (const auto& [name, list] : lists) {
-        out << "\n    " << JsonString(name) << ": " << std::to_string(list->Count()) << ",";
+        out << "\n    \"" << name << "\": " << std::to_string(list->Count()) << ",";
     }
     const bool stats = program.profile.GET_STATS != 0 && program.state.HaveStats;
     out << "\n    \"TotalFileBytes\": " << (stats ? Number(program.state.TotalFileBytes) : "null");
@@ -122,7 +199,9 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
     out << ",\n    \"RootReferencesNotFollowed\": "
         << std::to_string(program.state.RootReferencesNotFollowed);
     out << ",\n    \"OutsideReferences\": " << std::to_string(program.state.OutsideReferences);
-    out << "\n  }\n}\n";
+    out << "\n  },\n  ";
+    json.NameBytes();
+    out << "\n}\n";
 }
 
 }  // namespace zentrel::cli

@@ -10,11 +10,11 @@
 namespace zentrel::cli {
 
 /// Writes the run to out as one JSON object, as it is built: "outcome", "messages", "lists"
-/// (keyed by the hidden lists' names) and "totals". Bytes that are not UTF-8 become the
-/// Latin-1 character of that code.
+/// (keyed by the hidden lists' names; FileSizes as path and size), "totals" and "name_bytes"
+/// (docs/report-schema.json). A string that is not UTF-8 has U+FFFD for each byte that is no
+/// part of a UTF-8 character, and its exact bytes in hex under "name_bytes", by the name of
+/// its array and its index there.
 void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOutcome outcome,
                const std::vector<std::string>& messages);
-/// text as a JSON string literal, quotes included.
-std::string JsonString(const std::string& text);
 
 }  // namespace zentrel::cli

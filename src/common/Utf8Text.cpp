@@ -30,20 +30,4 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
-std::string AsUtf8(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t length = Utf8Length(text, i); length > 0) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            const auto c = static_cast<unsigned char>(text[i++]);
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace zentrel::common

@@ -21,6 +21,7 @@ table.rows th { cursor: pointer; background: #f2f2f2; user-select: none; }
 th[aria-sort=ascending]::after { content: " \25B2"; }
 th[aria-sort=descending]::after { content: " \25BC"; }
 td { font-family: ui-monospace, monospace; word-break: break-all; }
+.bytes { text-decoration: underline dotted; }
 input.filter { margin: 0 0 0.4em; width: 30em; max-width: 100%; }
 </style>
 )";
@@ -63,8 +64,30 @@ document.querySelectorAll("section.list").forEach(function (section) {
 </script>
 )";
 
+/// Whether HtmlText shows text as it is: UTF-8 without control bytes.
+bool ShownExactly(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = common::Utf8Length(text, i);
+        if (length == 0 || c < 0x20 || c == 0x7F) return false;
+        i += length;
+    }
+    return true;
+}
+
+/// A cell or item; one whose text is not shown as it is carries its exact bytes in hex.
 void Cell(std::ostream& out, const char* tag, const std::string& text) {
-    out << '<' << tag << '>' << HtmlText(text) << "</" << tag << '>';
+    out << '<' << tag;
+    if (!ShownExactly(text)) {
+        out << " class=\"bytes\" data-bytes=\"";
+        for (const char ch : text) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(ch));
+            out << hex;
+        }
+        out << '"';
+    }
+    out << '>' << HtmlText(text) << "</" << tag << '>';
 }
 
 void WriteSettings(std::ostream& out, const common::Program& program, std::string_view outcome) {
@@ -125,8 +148,11 @@ void WriteList(std::ostream& out, const common::Program& program, const ResultLi
 
 std::string HtmlText(const std::string& text) {
     std::string out;
-    for (const char ch : common::AsUtf8(text)) {
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char ch = text[i];
         const auto c = static_cast<unsigned char>(ch);
+        std::size_t length = 1;
         switch (ch) {
             case '&':
                 out += "&amp;";
@@ -145,10 +171,14 @@ std::string HtmlText(const std::string& text) {
                     char escape[8];
                     std::snprintf(escape, sizeof escape, "\\x%02x", c);
                     out += escape;
+                } else if (c >= 0x80 && (length = common::Utf8Length(text, i)) == 0) {
+                    out += "\xef\xbf\xbd";
+                    length = 1;
                 } else {
-                    out += ch;
+                    out.append(text, i, length);
                 }
         }
+        i += length;
     }
     return out;
 }

@@ -77,7 +77,10 @@ var files = document.getElementById("files");
 var verdict = {
   lists: document.querySelectorAll("section.list table.rows thead").length,
   invalid: document.getElementById("invalid").querySelector("tbody").rows[0].cells[1].textContent,
-  latin1: column(files).some(function (t) { return /\/img\/\u00e9t\u00e9\.gif$/.test(t); }),
+  notUtf8: Array.prototype.some.call(files.querySelectorAll("td.bytes"), function (cell) {
+    return /\/img\/\ufffdt\ufffd\.gif$/.test(cell.textContent) &&
+           /2f696d672fe974e92e676966$/.test(cell.dataset.bytes);
+  }),
   messages: document.querySelectorAll("#messages li").length > 0
 };
 var input = files.querySelector("input.filter");
@@ -129,7 +132,7 @@ TEST_F(Cli, HtmlReportFiltersAndSortsInABrowser) {
     const std::string verdict =
         browser.out.substr(at + 18, browser.out.find("</pre>", at) - at - 18);
     EXPECT_EQ(verdict, "{\"lists\":7,\"invalid\":\"" + Page("missing.html") +
-                           "\",\"latin1\":true,\"messages\":true,\"filtered\":3,\"shown\":\"3\","
+                           "\",\"notUtf8\":true,\"messages\":true,\"filtered\":3,\"shown\":\"3\","
                            "\"ascending\":true,\"descending\":true}");
 }
 

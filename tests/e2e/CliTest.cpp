@@ -49,26 +49,27 @@ TEST_F(Cli, ListPrintsTheRowsOfOneItem) {
                          Page("img/\xe9t\xe9.gif") + "\n");
 }
 
-TEST_F(Cli, JsonIsValidWithLatin1Names) {
+// Two names that differ only in the encoding of one letter stay two names: the Latin-1 one
+// shows U+FFFD and keeps its bytes in name_bytes, from which it is found again on disk.
+TEST_F(Cli, JsonMatchesItsSchemaAndEveryNameLeadsBackToItsFile) {
+    std::ofstream(site / "img" / "caf\xe9.gif") << "latin-1";
+    std::ofstream(site / "img" / "caf\xc3\xa9.gif") << "utf-8 name";
+    std::ofstream(site / "x1.bin") << "1000000005";
     const ProcessResult r = Run({"check", Page("index.html"), "--format", "json", "--quiet"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("\"outcome\": \"finished\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"InvalidReferences\": [\"" + Page("missing.html") + "\"]"),
               std::string::npos);
-    EXPECT_NE(r.out.find("/img/\xc3\xa9t\xc3\xa9.gif\""), std::string::npos);
-    // Python's parser is the independent judge of the JSON and its UTF-8.
-    const ProcessResult parsed =
-        RunProcess("/usr/bin/python3",
-                   {"-c",
-                    "import json,sys; d=json.loads(sys.stdin.buffer.read().decode('utf-8'));"
-                    "print(d['outcome'], sorted(d['lists']) == sorted(['DirectoryList','FileList',"
-                    "'FileSizes','ReferenceList','ReferenceListFrom','InvalidReferences',"
-                    "'InvalidReferencesFrom','InvalidReferencesReason','IgnoredReferences',"
-                    "'IgnoredReferencesFrom','IgnoredReferencesReason','UnusedList',"
-                    "'ScriptNamedFiles','DuplicateList']),"
-                    "d['totals']['InvalidReferences'], len(d['messages']) > 0)"},
-                   r.out);
-    EXPECT_EQ(parsed.out, "finished True 1 True\n") << parsed.err;
+    EXPECT_NE(r.out.find("/img/caf\\ufffd.gif\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/img/caf\xc3\xa9.gif\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"path\": \"" + Page("x1.bin") + "\", \"size\": 10}"), std::string::npos)
+        << r.out;
+    // Python's parser and a JSON Schema validator are the independent judges.
+    const ProcessResult judged = RunProcess("/usr/bin/python3",
+                                            {ZENTREL_SOURCE_DIR "/tests/e2e/check_json.py",
+                                             ZENTREL_SOURCE_DIR "/docs/report-schema.json"},
+                                            r.out);
+    EXPECT_EQ(judged.out, "valid\n636166e92e676966\ne974e92e676966\n") << judged.err;
 }
 
 // Root-relative references are followed unless a setting says otherwise; then the run says

@@ -65,7 +65,7 @@ def zentrel_lists(cli, site, options=()):
     result = json.loads(done.stdout.decode("utf-8", errors="surrogateescape"))
     prefix = site.rstrip("/") + "/"
     lists = {name: [p[len(prefix):] if p.startswith(prefix) else p for p in entries]
-             for name, entries in result["lists"].items()}
+             for name, entries in result["lists"].items() if name != "FileSizes"}
     return result["outcome"], lists
 
 
