@@ -74,7 +74,7 @@ public:
     void String(std::string_view array, std::size_t index, std::string_view text) {
         if (AppendJsonString(m_out.Block(), text)) return;
         if (m_bytes.empty() || m_bytes.back().first != array) m_bytes.push_back({array, {}});
-        m_bytes.back().second.push_back({index, Hex(text)});
+        m_bytes.back().second.emplace_back(index, Hex(text));
     }
 
     void Strings(std::string_view array, const std::vector<std::string>& entries) {
