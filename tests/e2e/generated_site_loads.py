@@ -19,9 +19,6 @@ import browser_loads
 
 SITE = os.path.join(os.path.dirname(browser_loads.HERE), "fixtures", "sites", "generated")
 
-# Root-relative links are followed only with ROOT_LEVEL 1 until that is the default.
-OPTIONS = ["--set", "ROOT_LEVEL=1"]
-
 # Files nothing loads: a chunk of an earlier build, an image nothing shows, what only a
 # wrong reading would load (iframe, noembed and noframes fallback, a url() that a line
 # break cuts, a refresh whose http-equiv is " refresh").
@@ -51,7 +48,7 @@ def main():
         return 2
     site = os.path.realpath(SITE)
     failures = []
-    outcome, lists = browser_loads.zentrel_lists(sys.argv[1], site, OPTIONS)
+    outcome, lists = browser_loads.zentrel_lists(sys.argv[1], site)
     files = set(lists["FileList"])
     unused = set(lists["UnusedList"])
     used = files - unused
