@@ -18,8 +18,6 @@ public:
     void SetRows(std::vector<std::string> headers, std::vector<Row> rows);
     /// No rows and no column headers.
     void Clear();
-    const std::vector<std::string>& Headers() const { return m_headers; }
-    const std::vector<Row>& Rows() const { return m_rows; }
     /// The texts of a row, one per column.
     std::vector<std::string> RowTexts(int row) const;
 
