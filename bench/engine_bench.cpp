@@ -40,7 +40,7 @@ public:
     void FtpList(const std::string&) override { Refuse(); }
     void FtpList() override { Refuse(); }
     void SetFtpFileMask(const std::string&) override {}
-    void FtpGetFile(const std::string&, const std::string&) override { Refuse(); }
+    std::string FtpGetBytes(const std::string&) override { Refuse(); }
     void FtpDeleteFile(const std::string&) override { Refuse(); }
     void FtpRemoveDirectory(const std::string&) override { Refuse(); }
     void FtpDisconnect() override {}

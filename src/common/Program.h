@@ -73,7 +73,7 @@ struct Program {
     /// Guards Message and DebugList: the window reads them while a run posts.
     mutable std::mutex visibleListsMutex;
 
-    /// The data folder: settings, profiles, work file, log, print file.
+    /// The data folder: settings, profiles, log, print file.
     std::filesystem::path dataFolder;
     /// Read-only assets (wave files, help file).
     std::filesystem::path assetFolder;

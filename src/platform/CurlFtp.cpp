@@ -11,7 +11,6 @@
 
 #include "CurlSupport.h"
 #include "FtpText.h"
-#include "LocalFiles.h"
 #include "common/RunError.h"
 
 namespace zentrel::platform {
@@ -197,11 +196,11 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
     LineAssembler listing(m_limits.maxLineBytes);
     m_body = [&](std::string_view bytes) {
         if (!listing.Feed(bytes, onLine))
-            throw CurlFailure(CURLE_WEIRD_SERVER_REPLY,
-                              ("a listing line of " + m_target + " runs past " +
-                               std::to_string(m_limits.maxLineBytes) + " bytes without a line end")
-                                  .c_str());
-        return true;
+            throw TransferError(TransferFault::TooLarge, CURLE_WEIRD_SERVER_REPLY,
+                                "a listing line of " + m_target + " runs past " +
+                                    std::to_string(m_limits.maxLineBytes) +
+                                    " bytes without a line end",
+                                "");
     };
     Perform(kList, true);
     listing.Flush(onLine);
@@ -209,40 +208,10 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
         throw common::RunError(CURLE_REMOTE_ACCESS_DENIED, "Listing refused: " + m_lastReply);
 }
 
-void CurlFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
-    RequireFile(hostPath);
-    const auto accessError = [&] {
-        return common::RunError(common::errors::kFileIo, "Path/File access error: " + localPath);
-    };
-    FileDescriptor file;
-    try {
-        file = CreateRegularFile(localPath);
-    } catch (const common::RunError& error) {
-        // Something other than a file there is named as such; any other failure as before.
-        if (error.Number() == common::errors::kBadFileMode) throw;
-        throw accessError();
-    }
-    try {
-        Retrieve(hostPath, [&](std::string_view bytes) { return WriteAll(file.Get(), bytes); });
-        if (m_bodyFailed) throw accessError();
-    } catch (...) {
-        file = FileDescriptor();
-        std::remove(localPath.c_str());
-        throw;
-    }
-    if (::close(file.Release()) != 0) {
-        std::remove(localPath.c_str());
-        throw accessError();
-    }
-}
-
 std::string CurlFtp::FtpGetBytes(const std::string& hostPath) {
     RequireFile(hostPath);
     std::string bytes;
-    Retrieve(hostPath, [&](std::string_view chunk) {
-        bytes.append(chunk);
-        return true;
-    });
+    Retrieve(hostPath, [&](std::string_view chunk) { bytes.append(chunk); });
     return bytes;
 }
 
@@ -395,9 +364,9 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_errorBuffer[0] = '\0';
     m_eventFailure = nullptr;
     m_transferFailure = nullptr;
-    m_bodyFailed = false;
     m_bodyBytes = 0;
     m_lastReply.clear();
+    m_sftpRefusal.clear();
     m_inFeat = false;
     m_sent.Clear();
     m_received.Clear();
@@ -414,7 +383,40 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     if (!KeepsSession(result)) m_sessionBroken = true;
     if (m_eventFailure) std::rethrow_exception(m_eventFailure);
     if (m_transferFailure) std::rethrow_exception(m_transferFailure);
-    if (result != CURLE_OK) throw Failure(result, operation);
+    if (result == CURLE_OK) return;
+    const common::RunError failure = Failure(result, operation);
+    if (operation != kGetFile && operation != kList) throw failure;
+    throw TransferError(Classify(result), failure.Number(), failure.Description(),
+                        IsRefusal(m_lastReply) ? m_lastReply : m_sftpRefusal);
+}
+
+TransferFault CurlFtp::Classify(CURLcode result) const {
+    if (result == CURLE_OPERATION_TIMEDOUT &&
+        std::string_view(m_errorBuffer).starts_with("Operation too slow"))
+        return TransferFault::Stalled;
+    const bool fileRefused =
+        result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_REMOTE_ACCESS_DENIED;
+    if (Sftp()) return fileRefused ? TransferFault::Refused : TransferFault::Other;
+    if (IsRefusal(m_lastReply)) {
+        const std::string code = m_lastReply.substr(0, 3);
+        if (code == "550" && (fileRefused || result == CURLE_FTP_COULDNT_RETR_FILE))
+            return TransferFault::Refused;
+        for (const char* transient : {"425", "426", "450", "451", "452"})
+            if (code == transient) return TransferFault::Transient;
+        return TransferFault::Other;
+    }
+    // Without a refusal: the data connection could not be made or ended early.
+    switch (result) {
+        case CURLE_FTP_ACCEPT_FAILED:
+        case CURLE_FTP_ACCEPT_TIMEOUT:
+        case CURLE_FTP_WEIRD_PASV_REPLY:
+        case CURLE_FTP_CANT_GET_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_PARTIAL_FILE:
+            return TransferFault::Transient;
+        default:
+            return TransferFault::Other;
+    }
 }
 
 common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const {
@@ -450,7 +452,9 @@ void CurlFtp::TraceSftpOutcome(CURLcode result, const std::string& success) {
                              result == CURLE_REMOTE_ACCESS_DENIED || result == CURLE_QUOTE_ERROR;
     std::string detail = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(result);
     while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
-    TraceSftp((fileRefused ? "550 " : "421 ") + detail);
+    const std::string line = (fileRefused ? "550 " : "421 ") + detail;
+    if (fileRefused) m_sftpRefusal = line;
+    TraceSftp(line);
 }
 
 CURLcode CurlFtp::Transfer() {
@@ -522,17 +526,14 @@ size_t CurlFtp::WriteBody(char* data, size_t size, size_t count, void* self) {
     // A hostile host could send without end: past the maximum the transfer is cut off.
     if (ftp->m_bodyBytes > ftp->m_transferMaximum) {
         ftp->m_transferFailure = std::make_exception_ptr(
-            CurlFailure(CURLE_FILESIZE_EXCEEDED,
-                        ("the host sent more than " + std::to_string(ftp->m_transferMaximum) +
-                         " bytes for " + ftp->m_target + " (TRANSFER_MAXIMUM)")
-                            .c_str()));
+            TransferError(TransferFault::TooLarge, CURLE_FILESIZE_EXCEEDED,
+                          "the host sent more than " + std::to_string(ftp->m_transferMaximum) +
+                              " bytes for " + ftp->m_target + " (TRANSFER_MAXIMUM)",
+                          ""));
         return 0;
     }
     try {
-        // A local write failure is raised after the transfer: aborting it would drop the
-        // session.
-        if (ftp->m_body && !ftp->m_bodyFailed && !ftp->m_body(std::string_view(data, bytes)))
-            ftp->m_bodyFailed = true;
+        if (ftp->m_body) ftp->m_body(std::string_view(data, bytes));
     } catch (...) {
         ftp->m_transferFailure = std::current_exception();
         return 0;

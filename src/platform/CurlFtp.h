@@ -53,9 +53,7 @@ public:
     void FtpList() override;
     /// A listing always covers the whole directory; "*" is the only mask the program sets.
     void SetFtpFileMask(const std::string&) override {}
-    /// Writes localPath completely, or removes it and raises.
-    void FtpGetFile(const std::string& hostPath, const std::string& localPath) override;
-    /// The host file's bytes.
+    /// The host file's bytes; a failed transfer raises TransferError.
     std::string FtpGetBytes(const std::string& hostPath) override;
     /// DELE of an absolute host path.
     void FtpDeleteFile(const std::string& hostPath) override;
@@ -73,7 +71,7 @@ public:
     bool FtpOffersTls() const override { return m_offersTls; }
 
 private:
-    using Body = std::function<bool(std::string_view)>;
+    using Body = std::function<void(std::string_view)>;
     using LineSink = std::function<void(const std::string&)>;
 
     void Prepare(const std::string& hostPath);
@@ -93,6 +91,8 @@ private:
     void Raise(const std::function<void()>& event);
     /// The RunError of a failed request: curl's text with the host's refusal where it gave one.
     common::RunError Failure(CURLcode result, std::int32_t operation) const;
+    /// What a failed listing or retrieval says about the item and the host.
+    TransferFault Classify(CURLcode result) const;
     bool Stopping() const { return m_stop != nullptr && m_stop->load(); }
 
     bool Sftp() const { return m_address.protocol == common::Protocol::Sftp; }
@@ -155,9 +155,10 @@ private:
     LineAssembler m_received;
     std::exception_ptr m_eventFailure;
     std::exception_ptr m_transferFailure;
-    bool m_bodyFailed = false;
-    // The host's last final reply in this request.
+    // The host's last final reply in this request; for SFTP, the refusal of the file as the
+    // trace shows it.
     std::string m_lastReply;
+    std::string m_sftpRefusal;
     // The quoted command of FtpDeleteFile or FtpRemoveDirectory, and the host's final reply.
     std::string m_quoted;
     std::string m_quoteReply;

@@ -4,12 +4,44 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "HostTrust.h"
+#include "common/RunError.h"
 
 namespace zentrel::platform {
+
+/// What a failed transfer of one file or listing says about that item and about the host.
+enum class TransferFault {
+    /// The host says the file is not there or may not be read (550).
+    Refused,
+    /// The host sent more than TRANSFER_MAXIMUM, or a listing line past the line cap.
+    TooLarge,
+    /// A refusal that may pass (425, 426, 450, 451, 452) or a data connection that failed:
+    /// another try on a fresh data connection may succeed.
+    Transient,
+    /// The transfer made less progress than the low-speed floor.
+    Stalled,
+    /// Any other reply or failure.
+    Other,
+};
+
+/// A failed transfer, with what it says about the item and the host's reply where it gave
+/// one.
+class TransferError : public common::RunError {
+public:
+    TransferError(TransferFault fault, long number, std::string description, std::string reply)
+        : RunError(number, std::move(description)),
+          m_fault(fault),
+          m_reply(std::make_shared<const std::string>(std::move(reply))) {}
+    TransferFault Fault() const { return m_fault; }
+    /// The host's reply line that refused the transfer; empty where there was none.
+    const std::string& Reply() const { return *m_reply; }
+
+private:
+    TransferFault m_fault;
+    std::shared_ptr<const std::string> m_reply;
+};
 
 /// Events the FTP component raises during its own calls.
 class FtpEvents {
@@ -46,8 +78,8 @@ public:
     /// Lists the current directory with the file mask.
     virtual void FtpList() = 0;
     virtual void SetFtpFileMask(const std::string& mask) = 0;
-    /// The local file holds the host file on return.
-    virtual void FtpGetFile(const std::string& hostPath, const std::string& localPath) = 0;
+    /// The host file's bytes, whole; a failed transfer raises TransferError.
+    virtual std::string FtpGetBytes(const std::string& hostPath) = 0;
     virtual void FtpDeleteFile(const std::string& hostPath) = 0;
     virtual void FtpRemoveDirectory(const std::string& hostPath) = 0;
     virtual void FtpDisconnect() = 0;
@@ -72,11 +104,6 @@ public:
     virtual std::unique_ptr<FtpXCtl> NewConnection() const { return nullptr; }
     /// True when the connected host's FEAT offers AUTH TLS.
     virtual bool FtpOffersTls() const { return false; }
-    /// The host file's bytes, for pages fetched ahead of the crawl; only components that make
-    /// extra connections (NewConnection) need it.
-    virtual std::string FtpGetBytes(const std::string& hostPath) {
-        throw std::logic_error("FtpGetBytes of " + hostPath + " is not supported");
-    }
 };
 
 }  // namespace zentrel::platform

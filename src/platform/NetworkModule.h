@@ -58,9 +58,6 @@ public:
     void FtpList(const std::string& directory) override { Real().FtpList(directory); }
     void FtpList() override { Real().FtpList(); }
     void SetFtpFileMask(const std::string& mask) override { Real().SetFtpFileMask(mask); }
-    void FtpGetFile(const std::string& hostPath, const std::string& localPath) override {
-        Real().FtpGetFile(hostPath, localPath);
-    }
     std::string FtpGetBytes(const std::string& hostPath) override {
         return Real().FtpGetBytes(hostPath);
     }

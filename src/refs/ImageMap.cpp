@@ -80,7 +80,8 @@ bool ReferenceExtractor::StartMap(MapReading& map) {
     common::RunState& state = m_program.state;
     state.CurTarget = map.directory + map.fileName;
     state.CurDir = map.directory;
-    if (m_services.RetrieveFile(false) != 0 || state.AbortFlag) return false;
+    if (m_services.RetrieveFile(false) != platform::Retrieval::Fetched || state.AbortFlag)
+        return false;
     map.text = m_services.TakePage();
     return true;
 }

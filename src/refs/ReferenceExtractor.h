@@ -42,7 +42,7 @@ public:
                            const common::PathIndex* filesExact = nullptr,
                            std::function<std::string(const std::string&)> listedFolder = {});
 
-    /// Scans the whole work file as an HTML page.
+    /// Scans the page that RetrieveFile fetched last as an HTML page.
     void ParseFile();
     /// Reads page and files what it references, CurTarget being the referring page.
     void ScanPage(std::string_view page);
@@ -55,7 +55,8 @@ public:
     const Prefiler* StartPrefiling();
     /// The reader of pages for this run's settings (built on first use).
     const PageReader& Reader();
-    /// Scans the whole work file as a stylesheet (url(...) and @import targets).
+    /// Scans the file that RetrieveFile fetched last as a stylesheet (url(...) and @import
+    /// targets).
     void ParseStyleSheet();
     /// Reads the script (or JSON file) that CurTarget names, run by page, for the files that
     /// it names; they are kept off the unused list, and nothing else is filed.

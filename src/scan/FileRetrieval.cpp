@@ -1,15 +1,20 @@
 #include "FileRetrieval.h"
 
+#include <charconv>
 #include <exception>
-#include <filesystem>
 
 #include "Failure.h"
+#include "HostFileFetch.h"
+#include "ListingLine.h"
 #include "RunMessages.h"
 #include "platform/LocalFiles.h"
 
 namespace zentrel::scan {
 
 namespace {
+
+using platform::Retrieval;
+using platform::TransferFault;
 
 /// The largest room of a page that is kept for the pages to come; a rare big page gives its
 /// room back.
@@ -28,8 +33,8 @@ FileRetrieval::FileRetrieval(RunContext& context) : m_context(context) {}
 
 FileRetrieval::~FileRetrieval() = default;
 
-int FileRetrieval::RetrieveFile(bool isStartFile) {
-    if (m_context.Stopped()) return 0;
+Retrieval FileRetrieval::RetrieveFile(bool isStartFile) {
+    if (m_context.Stopped()) return Retrieval::Stopped;
     common::Program& program = m_context.program;
     RunMessages& messages = m_context.messages;
     const std::string target = program.state.CurTarget;
@@ -38,54 +43,37 @@ int FileRetrieval::RetrieveFile(bool isStartFile) {
     if (!isStartFile &&
         (AlreadyFetched(fetchedAs) || m_context.indexes.notRead.contains(fetchedAs))) {
         messages.Detail([&] { return "Retrieve Skipped For " + target; });
-        return 2;
+        return Retrieval::Skipped;
     }
     messages.MessageHandler(false, "Retrieving " + target);
     m_page.reset();
-    int answer = 0;
-    bool connectionLost = false;
-    try {
-        std::string source = target;
-        if (!isStartFile) {
-            const long index = m_context.indexes.FindFile(target);
-            if (index < 0) {
-                messages.MessageHandler(false, "Added " + target + " To Invalid Reference List");
-                return 1;
-            }
-            source = ListedName(target, index);
-            // Not read, yet there: the reference to it holds, and it is not unused.
-            if (program.state.LocalMode && !OnReadableGround(target, source, index)) {
-                m_context.indexes.notRead.insert(fetchedAs);
-                return 2;
-            }
+    std::string source = target;
+    std::int64_t listedSize = -1;
+    if (!isStartFile) {
+        const long index = m_context.indexes.FindFile(target);
+        if (index < 0) {
+            messages.MessageHandler(false, "Added " + target + " To Invalid Reference List");
+            return Retrieval::Unreadable;
         }
-        if (program.state.LocalMode) {
-            answer = ReadLocalPage(target, source);
-            if (answer != 1) RecordFetched(fetchedAs);
-        } else if (m_host != nullptr) {
-            FetchHostPage(target, source, connectionLost);
-            if (!isStartFile) RecordFetched(fetchedAs);
-        } else {
-            const std::string workFile = m_context.WorkFile();
-            std::filesystem::remove(workFile);
-            m_context.ftp.FtpGetFile(source, workFile);
-            if (!isStartFile) RecordFetched(fetchedAs);
+        source = ListedName(target, index);
+        // Not read, yet there: the reference to it holds, and it is not unused.
+        if (program.state.LocalMode && !OnReadableGround(target, source, index)) {
+            m_context.indexes.notRead.insert(fetchedAs);
+            return Retrieval::Skipped;
         }
-    } catch (const std::exception& error) {
-        // A transfer that Stop cut off says nothing more.
-        if (m_context.Stopped()) return 1;
-        messages.MessageHandler(false, ErrorMessage(error));
-        m_context.StopIfHostLost(m_host != nullptr ? std::optional<bool>(connectionLost)
-                                                   : std::nullopt);
-        return 1;
+        listedSize = ListedSize(index);
     }
+    const bool local = program.state.LocalMode;
+    const Retrieval answer =
+        local ? ReadLocalPage(target, source) : FetchHostPage(target, source, listedSize);
+    if (answer != Retrieval::Fetched) return answer;
+    if (local || !isStartFile) RecordFetched(fetchedAs);
     messages.CheckListMaximum(program.GetFileList, "Get File List");
     return answer;
 }
 
 std::string FileRetrieval::TakePage() {
-    // A remote page is read from the work file only when it is scanned.
-    if (!m_page) return platform::ReadWholeFile(m_context.WorkFile(), platform::Links::Refuse);
+    if (!m_page) return {};
     std::string bytes = std::move(m_page->bytes);
     m_page.reset();
     return bytes;
@@ -122,7 +110,7 @@ bool FileRetrieval::OnReadableGround(const std::string& target, const std::strin
     return false;
 }
 
-int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
+Retrieval FileRetrieval::ReadLocalPage(const std::string& target, const std::string& source) {
     try {
         std::unique_ptr<FetchedPage> ahead;
         if (m_readAhead) ahead = m_readAhead->Take(target);
@@ -133,22 +121,60 @@ int FileRetrieval::ReadLocalPage(const std::string& target, const std::string& s
             std::rethrow_exception(ahead->failure);
         }
         m_page = std::move(ahead);
-        return 0;
+        return Retrieval::Fetched;
     } catch (const std::exception& error) {
         m_context.messages.MessageHandler(false, ErrorMessage(error));
         m_context.SetStopped();
-        return 1;
+        return Retrieval::Unreadable;
     }
 }
 
-void FileRetrieval::FetchHostPage(const std::string& target, const std::string& source,
-                                  bool& connectionLost) {
-    std::unique_ptr<FetchedPage> page = m_host->Fetch(*m_readAhead, target, source);
-    if (page->failure) {
-        connectionLost = page->connectionLost;
-        std::rethrow_exception(page->failure);
+Retrieval FileRetrieval::FetchHostPage(const std::string& target, const std::string& source,
+                                       std::int64_t listedSize) {
+    std::unique_ptr<FetchedPage> page;
+    if (m_host != nullptr) {
+        page = m_host->Fetch(*m_readAhead, target, source, listedSize);
+    } else {
+        page = m_spare ? std::move(m_spare) : std::make_unique<FetchedPage>();
+        page->listedSize = listedSize;
+        FetchHostFile(m_context.ftp, source, m_context.program.state.AbortFlag, *page);
     }
+    for (const std::string& reason : page->retries)
+        m_context.messages.Detail([&] { return "Retrieving " + target + " again: " + reason; });
+    if (page->failure) return HostFailure(target, *page);
     m_page = std::move(page);
+    return Retrieval::Fetched;
+}
+
+Retrieval FileRetrieval::HostFailure(const std::string& target, const FetchedPage& page) {
+    // A transfer that Stop cut off says nothing more.
+    if (m_context.Stopped()) return Retrieval::Stopped;
+    RunMessages& messages = m_context.messages;
+    TransferFault fault = TransferFault::Other;
+    std::string reason;
+    try {
+        std::rethrow_exception(page.failure);
+    } catch (const platform::TransferError& error) {
+        messages.MessageHandler(false, ErrorMessage(error));
+        fault = error.Fault();
+        reason = error.Reply().empty() ? error.Description() : error.Reply();
+    } catch (const std::exception& error) {
+        messages.MessageHandler(false, ErrorMessage(error));
+    }
+    if (m_context.StopIfHostLost(page.connectionLost)) return Retrieval::Stopped;
+    // Only the host's word that the file is not there or may not be read, or a file past the
+    // limit, makes it unreadable: anything else would list a file that exists as missing.
+    if (fault == TransferFault::Refused || fault == TransferFault::TooLarge) {
+        m_context.program.InvalidReasons[target] =
+            fault == TransferFault::TooLarge ? "larger than TRANSFER_MAXIMUM" : reason;
+        return Retrieval::Unreadable;
+    }
+    const std::string tries = fault == TransferFault::Transient
+                                  ? " after " + std::to_string(kHostFileTries) + " tries"
+                                  : "";
+    messages.MessageHandler(false, "Unable to retrieve " + target + tries + " - Aborting");
+    m_context.SetStopped();
+    return Retrieval::Stopped;
 }
 
 void FileRetrieval::StartReadAhead(const refs::PageReader& reader, HostConnections* host,
@@ -178,7 +204,18 @@ void FileRetrieval::ReadAhead(const std::string& target, bool html,
             .ownLink) {
         return;
     }
-    m_readAhead->Schedule(target, source, html, scriptParts);
+    m_readAhead->Schedule(target, source, html, scriptParts, ListedSize(index));
+}
+
+std::int64_t FileRetrieval::ListedSize(long index) const {
+    // Local files are read whole whatever size they had when listed.
+    if (m_context.program.state.LocalMode) return -1;
+    const auto i = static_cast<std::size_t>(index);
+    const std::string_view digits =
+        SizeField(m_context.program.FileSizes[i], m_context.program.FileList[i]);
+    std::int64_t size = -1;
+    std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    return size;
 }
 
 std::string FileRetrieval::ListedName(const std::string& target, long index) const {

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "HostConnections.h"
 #include "PageReadAhead.h"
 #include "RunContext.h"
+#include "platform/RunServices.h"
 
 namespace zentrel::scan {
 
-/// RetrieveFile: brings the file named by RunState.CurTarget in, at most once per run and only
-/// when the directory scan found it. Local pages are read into memory; remote ones come through
-/// the work file. Pages that the crawl will reach may be read ahead on worker threads.
+/// RetrieveFile: brings the file named by RunState.CurTarget into memory, at most once per run
+/// and only when the directory scan found it. Pages that the crawl will reach may be read ahead
+/// on worker threads or host connections.
 class FileRetrieval {
 public:
     explicit FileRetrieval(RunContext& context);
@@ -19,12 +21,12 @@ public:
     FileRetrieval(const FileRetrieval&) = delete;
     FileRetrieval& operator=(const FileRetrieval&) = delete;
 
-    /// 0 fetched (or the run was stopped), 1 not obtained, 2 skipped (fetched before).
-    int RetrieveFile(bool isStartFile);
-    /// The bytes of the file that RetrieveFile last answered 0 for; taken once.
+    /// A remote file is Unreadable only when the host refused it (550) or it is too large; a
+    /// transient failure is tried again, and any other failure stops the run.
+    platform::Retrieval RetrieveFile(bool isStartFile);
+    /// The bytes of the file that RetrieveFile last answered Fetched for; taken once.
     std::string TakePage();
-    /// That file when it is held in memory, with the references found in it when a worker
-    /// has read them; else nothing (a remote file in the work file stays for TakePage).
+    /// That file, with the references found in it when a worker has read them; taken once.
     std::unique_ptr<FetchedPage> TakeFetchedPage();
     /// Gives back a page taken and done with, so that a page to come is read into its room.
     void Recycle(std::unique_ptr<FetchedPage> page);
@@ -50,17 +52,21 @@ private:
     /// True when target was fetched before in this run.
     bool AlreadyFetched(const std::string& target) const;
     void RecordFetched(const std::string& target);
-    /// Reads a local page (slash form), from the read-ahead when it has it: 0 read, 1 failed
-    /// (the run stops).
-    int ReadLocalPage(const std::string& target, const std::string& source);
+    /// The size that the listing gave FileList(index).
+    std::int64_t ListedSize(long index) const;
+    /// Reads a local page (slash form), from the read-ahead when it has it; a failure stops
+    /// the run.
+    platform::Retrieval ReadLocalPage(const std::string& target, const std::string& source);
     /// False when the listed page at index (read as source) is a link out of the site, which
     /// is reported and not read; a page outside reached through a folder link is read, with a
     /// detail message.
     bool OnReadableGround(const std::string& target, const std::string& source, long index);
-
-    /// Fetches a remote page through the read-ahead into m_page; connectionLost tells whether
-    /// a failure took the connection with it.
-    void FetchHostPage(const std::string& target, const std::string& source, bool& connectionLost);
+    /// Fetches a remote page of listedSize bytes (-1: unknown), through the read-ahead when
+    /// there is one, into m_page.
+    platform::Retrieval FetchHostPage(const std::string& target, const std::string& source,
+                                      std::int64_t listedSize);
+    /// What a failed fetch of target means for it and for the run, posted.
+    platform::Retrieval HostFailure(const std::string& target, const FetchedPage& page);
 
     RunContext& m_context;
     HostConnections* m_host = nullptr;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Failure.h"
+#include "HostFileFetch.h"
 #include "ListingLine.h"
 #include "RunMessages.h"
 
@@ -46,7 +47,7 @@ public:
             if (name.ends_with('/')) {
                 List(name, page);
             } else {
-                page.bytes = m_connection.FtpGetBytes(name);
+                FetchHostFile(m_connection, name, m_owner.m_context.program.state.AbortFlag, page);
             }
         } catch (...) {
             page.connectionLost = m_connection.FtpConnected() != 1;
@@ -141,8 +142,9 @@ void HostConnections::Release(platform::FtpXCtl& connection) {
 }
 
 std::unique_ptr<FetchedPage> HostConnections::Fetch(PageReadAhead& ahead, const std::string& key,
-                                                    const std::string& name) {
-    std::unique_ptr<FetchedPage> page = ahead.Fetch(key, name);
+                                                    const std::string& name,
+                                                    std::int64_t listedSize) {
+    std::unique_ptr<FetchedPage> page = ahead.Fetch(key, name, listedSize);
     for (const std::string& line : page->dialogue) m_trace.Trace(line);
     return page;
 }

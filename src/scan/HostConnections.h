@@ -35,9 +35,10 @@ public:
     /// The fetchers of a read-ahead's Count() workers: each takes a connection of its own. A
     /// name ending in "/" is a folder, listed with the folders its links lead to.
     PageReadAhead::FetcherFactory Fetchers();
-    /// The page or listing key from ahead, fetched under name; its dialogue is traced.
+    /// The page or listing key from ahead, fetched under name (a file of listedSize bytes when
+    /// known); its dialogue is traced.
     std::unique_ptr<FetchedPage> Fetch(PageReadAhead& ahead, const std::string& key,
-                                       const std::string& name);
+                                       const std::string& name, std::int64_t listedSize = -1);
 
 private:
     class Fetcher;

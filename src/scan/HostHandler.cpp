@@ -35,6 +35,7 @@ void HostHandler::ReportProgress(const char* phase) {
 }
 
 namespace {
+using platform::Retrieval;
 constexpr const char* kListingPhase = "Listing Directories";
 constexpr const char* kScanningPhase = "Scanning Pages";
 }  // namespace
@@ -166,7 +167,8 @@ void HostHandler::CheckStartFile(bool hostReached) {
         Target(startPath);
         // A transfer that Stop cut off says nothing of the start file; one that failed, the
         // host being lost with it, did not retrieve it.
-        if (m_retrieval.RetrieveFile(true) != 0 && (!m_context.Stopped() || m_context.hostLost)) {
+        if (m_retrieval.RetrieveFile(true) != Retrieval::Fetched &&
+            (!m_context.Stopped() || m_context.hostLost)) {
             Message("Unable to retrieve start file");
             m_context.SetStopped();
             missing = true;
@@ -237,11 +239,11 @@ void HostHandler::ScanStartPage() {
     Target(start);
     const std::string siteRoot = program.state.CurDir;
     program.AppendReference(start, "(base file)");
-    const int answer = m_retrieval.RetrieveFile(false);
-    if (answer == 1) {
+    const Retrieval answer = m_retrieval.RetrieveFile(false);
+    if (answer == Retrieval::Unreadable) {
         Message("Unable to read start file");
         m_context.SetStopped();
-    } else if (answer == 0 && !m_context.Stopped()) {
+    } else if (answer == Retrieval::Fetched && !m_context.Stopped()) {
         m_extractor.ParseFile();
         ++m_progress.pagesScanned;
     }
@@ -297,10 +299,10 @@ void HostHandler::Crawl() {
             walk.Keep();
             continue;
         }
-        const int answer = m_retrieval.RetrieveFile(false);
-        // Answer 2: fetched before in this run, so not a page reached anew.
-        if (kind == CrawlKind::Page && answer != 2) ++m_progress.pagesReached;
-        if (answer == 0 && !m_context.Stopped()) {
+        const Retrieval answer = m_retrieval.RetrieveFile(false);
+        // Fetched before in this run, so not a page reached anew.
+        if (kind == CrawlKind::Page && answer != Retrieval::Skipped) ++m_progress.pagesReached;
+        if (answer == Retrieval::Fetched && !m_context.Stopped()) {
             if (kind == CrawlKind::Page) {
                 ScanPage();
                 ++m_progress.pagesScanned;
@@ -311,9 +313,7 @@ void HostHandler::Crawl() {
             } else {
                 m_conventions.Read(reading, m_retrieval.TakePage());
             }
-        } else if (answer == 1) {
-            // A remote page lost with the host, or to Stop, is not known to be missing.
-            if (m_context.Stopped() && !program.state.LocalMode) break;
+        } else if (answer == Retrieval::Unreadable) {
             const std::string& target = program.state.CurTarget;
             // A listed page that could not be read is linked all the same: not unused.
             if (m_context.indexes.files.Contains(target))

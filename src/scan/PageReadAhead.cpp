@@ -28,6 +28,8 @@ void FetchedPage::Reuse() {
     failure = nullptr;
     dialogue.clear();
     connectionLost = false;
+    listedSize = -1;
+    retries.clear();
     folderLinks.clear();
     listing = {};
 }
@@ -72,7 +74,7 @@ PageReadAhead::~PageReadAhead() {
 }
 
 void PageReadAhead::Schedule(const std::string& key, const std::string& name, bool html,
-                             const refs::NameParts* scriptParts) {
+                             const refs::NameParts* scriptParts, std::int64_t listedSize) {
     bool wake = false;
     {
         std::lock_guard lock(m_mutex);
@@ -84,6 +86,7 @@ void PageReadAhead::Schedule(const std::string& key, const std::string& name, bo
         job->name = name;
         job->html = html;
         job->scriptParts = scriptParts;
+        job->listedSize = listedSize;
         place->second = job;
         m_order.push_back(job);
         m_waiting.push_back(std::move(job));
@@ -112,12 +115,14 @@ std::unique_ptr<FetchedPage> PageReadAhead::Take(const std::string& key) {
     return std::move(job->page);
 }
 
-std::unique_ptr<FetchedPage> PageReadAhead::Fetch(const std::string& key, const std::string& name) {
+std::unique_ptr<FetchedPage> PageReadAhead::Fetch(const std::string& key, const std::string& name,
+                                                  std::int64_t listedSize) {
     if (std::unique_ptr<FetchedPage> page = Take(key)) return page;
     // First in line, and outside the crawl order, so the pages scheduled ahead stay.
     auto job = std::make_shared<Job>();
     job->key = key;
     job->name = name;
+    job->listedSize = listedSize;
     std::unique_lock lock(m_mutex);
     m_waiting.push_front(job);
     m_workAvailable.notify_one();
@@ -162,6 +167,7 @@ void PageReadAhead::Work(const FetcherFactory& makeFetcher) {
         }
         if (wake) m_workAvailable.notify_one();
         if (!page) page = std::make_unique<FetchedPage>();
+        page->listedSize = job->listedSize;
         try {
             if (!fetcher) fetcher = makeFetcher();
             fetcher->FetchPage(job->name, *page);

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -44,6 +45,10 @@ struct FetchedPage {
     /// From a host: the dialogue of the request, and whether the connection was lost with it.
     std::vector<std::string> dialogue;
     bool connectionLost = false;
+    /// For a host file: the size its listing gave (-1: unknown), and why each try that was
+    /// repeated failed.
+    std::int64_t listedSize = -1;
+    std::vector<std::string> retries;
     /// From a host listing (bytes hold its lines): the names of its links that lead to folders.
     std::vector<std::string> folderLinks;
     /// From a local folder: its listing.
@@ -98,15 +103,17 @@ public:
     /// True while another page may be scheduled.
     bool HasRoom() const { return m_order.size() < m_window; }
     /// Asks for the page known to the crawl as key, fetched under name; an HTML page is also
-    /// read for its references, a script with scriptParts for what it names.
+    /// read for its references, a script with scriptParts for what it names. listedSize: the
+    /// size a host listing gave the file (-1: none).
     void Schedule(const std::string& key, const std::string& name, bool html,
-                  const refs::NameParts* scriptParts = nullptr);
+                  const refs::NameParts* scriptParts = nullptr, std::int64_t listedSize = -1);
     /// The page scheduled as key, once fetched (waits for it); pages scheduled before it are
     /// dropped, the crawl having passed them. Nothing when key was not scheduled.
     std::unique_ptr<FetchedPage> Take(const std::string& key);
     /// The page key, fetched now under name ahead of every other when it was not scheduled
     /// (for callers that leave every fetch to the workers).
-    std::unique_ptr<FetchedPage> Fetch(const std::string& key, const std::string& name);
+    std::unique_ptr<FetchedPage> Fetch(const std::string& key, const std::string& name,
+                                       std::int64_t listedSize = -1);
     /// Gives back a page taken and done with, so a worker fetches into its room.
     void Recycle(std::unique_ptr<FetchedPage> page);
 
@@ -116,6 +123,7 @@ private:
         std::string name;
         bool html = false;
         const refs::NameParts* scriptParts = nullptr;
+        std::int64_t listedSize = -1;
         std::unique_ptr<FetchedPage> page;
         bool done = false;
         bool dropped = false;

@@ -82,8 +82,6 @@ struct RunContext {
     bool StopIfHostLost(std::optional<bool> connectionLost = std::nullopt);
     /// Threads for reading ahead: JOBS, or one per core when it is 0.
     std::size_t Jobs() const;
-    /// The work file Zentrel.html in the data folder.
-    std::string WorkFile() const { return program.ProgramFile("Zentrel.html").string(); }
 };
 
 }  // namespace zentrel::scan

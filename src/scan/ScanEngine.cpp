@@ -71,7 +71,7 @@ void ScanEngine::ReportListMaximum(const std::string& name) {
     m_impl->messages.ReportListMaximum(name);
 }
 
-int ScanEngine::RetrieveFile(bool isStartFile) {
+platform::Retrieval ScanEngine::RetrieveFile(bool isStartFile) {
     return m_impl->retrieval.RetrieveFile(isStartFile);
 }
 

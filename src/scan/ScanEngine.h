@@ -47,7 +47,7 @@ public:
 
     void MessageHandler(bool debugMode, const std::string& messageText) override;
     void ReportListMaximum(const std::string& name) override;
-    int RetrieveFile(bool isStartFile) override;
+    platform::Retrieval RetrieveFile(bool isStartFile) override;
     /// Lists RunState.CurDir into DirectoryList, FileList and FileSizes.
     void GetDirectory();
     std::string TakePage() override;

@@ -18,11 +18,11 @@ public:
 
     void MessageHandler(bool, const std::string&) override {}
     void ReportListMaximum(const std::string&) override {}
-    int RetrieveFile(bool) override {
-        if (m_program.state.AbortFlag) return 0;
-        if (m_next == files.size()) return 1;
+    platform::Retrieval RetrieveFile(bool) override {
+        if (m_program.state.AbortFlag) return platform::Retrieval::Stopped;
+        if (m_next == files.size()) return platform::Retrieval::Unreadable;
         m_taken = m_next++;
-        return 0;
+        return platform::Retrieval::Fetched;
     }
     std::string TakePage() override { return m_taken < files.size() ? files[m_taken] : ""; }
 

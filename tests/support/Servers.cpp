@@ -49,6 +49,8 @@ FtpServer::FtpServer(FtpServerOptions options) : m_options(std::move(options)) {
     add("--die-on", m_options.dieOn);
     add("--stall-on", m_options.stallOn);
     add("--hostile", m_options.hostile);
+    add("--retr-fault", m_options.retrFault);
+    if (!m_options.retrFault.empty()) add("--seed", std::to_string(m_options.seed));
     if (m_options.noMlsd) arguments.push_back("--no-mlsd");
     if (!m_options.tls.empty()) {
         const std::string certificate = (TestCertificates() / m_options.certificate).string();

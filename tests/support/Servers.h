@@ -26,6 +26,11 @@ struct FtpServerOptions {
     bool noMlsd = false;
     /// "endless-retr", "endless-list" or "endless-line": a host that sends without end.
     std::string hostile;
+    /// "KIND:RATE": each RETR goes wrong with the chance RATE, drawn from seed; KIND is a reply
+    /// code (425, 450, 451, 452, 500, 530), 426 (the data connection cut half-way) or short
+    /// (half the file, then 226).
+    std::string retrFault;
+    int seed = 0;
     /// FTPS: "explicit" or "implicit"; empty for plain FTP.
     std::string tls;
     /// The certificate the FTPS server shows: "good", "expired", "other" or "self" (see

@@ -11,6 +11,10 @@ Prints the chosen port on the first line of stdout, then serves until killed.
   --die-on CMD:N      the process exits at once when command CMD arrives for the N-th time
   --no-mlsd           no MLSD and no MLST in FEAT: listings come from LIST
   --hostile KIND      every RETR or every listing sends without end (see HOSTILE)
+  --retr-fault KIND:RATE   each RETR goes wrong with the chance RATE (0 to 1), drawn from
+                      --seed N: KIND is a reply code (425, 450, 451, 452, 500, 530: the reply
+                      instead of the transfer), 426 (half the file, then the data connection
+                      is cut with 426) or short (half the file, then 226)
   --tls MODE --cert FILE --key FILE
                       FTPS: "explicit" (AUTH TLS, required before login and on every data
                       connection) or "implicit" (TLS from the first byte, as on port 990)
@@ -32,15 +36,17 @@ HOSTILE:
 """
 
 import argparse
+import errno
 import itertools
 import logging
 import os
+import random
 import socket
 import sys
 import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP
+from pyftpdlib.handlers import DTPHandler, FTPHandler, PassiveDTP, _FileReadWriteError
 from pyftpdlib.servers import FTPServer, ThreadedFTPServer
 
 from server_lifetime import die_with_parent
@@ -94,6 +100,30 @@ def endless_producer(kind):
     lines = (b"-rw-r--r--   1 u        g               1 Jan 01 12:00 f%09d.html\r\n" % i
              for i in itertools.count())
     return Endless(b"".join(itertools.islice(lines, 1000)) for _ in itertools.count())
+
+
+REFUSALS = {
+    "425": "425 Can't open data connection.",
+    "450": "450 Requested file action not taken: file busy.",
+    "451": "451 Requested action aborted: local error in processing.",
+    "452": "452 Requested action not taken: insufficient storage space.",
+    "500": "500 Syntax error, command unrecognized.",
+    "530": "530 Not logged in.",
+}
+
+
+class CutShort:
+    """A producer that hands over its bytes and then fails, so the data connection closes
+    with 426."""
+
+    def __init__(self, first):
+        self.first = first
+
+    def more(self):
+        if self.first:
+            first, self.first = self.first, None
+            return first
+        raise _FileReadWriteError(errno.EIO, "cut")
 
 
 def stale_wakeup(channel):
@@ -181,6 +211,11 @@ def make_handler(options):
         stall_cmd, count, stall_word = options.stall_on.split(":")
         stall_cmd, stall_count = stall_cmd.upper(), int(count)
     seen = {}
+    fault_kind, fault_rate = None, 0.0
+    if options.retr_fault:
+        fault_kind, rate = options.retr_fault.split(":")
+        fault_rate = float(rate)
+    draw = random.Random(options.seed)
 
     def stall_mode():
         if stall_cmd and seen.get(stall_cmd, 0) >= stall_count:
@@ -248,11 +283,26 @@ def make_handler(options):
             if args and os.path.realpath(args[0]) in denied:
                 self.respond("550 Permission denied.")
                 return True
+            if cmd == "RETR" and fault_kind and draw.random() < fault_rate:
+                self.retr_fault(args[0])
+                return True
             hostile = options.hostile
             if hostile and (cmd == "RETR") == (hostile == "endless-retr"):
                 self.push_dtp_data(endless_producer(hostile), isproducer=True, cmd=cmd)
                 return True
             return False
+
+        def retr_fault(self, path):
+            if fault_kind in REFUSALS:
+                self.respond(REFUSALS[fault_kind])
+                return
+            with open(path, "rb") as f:
+                data = f.read()
+            half = data[:len(data) // 2]
+            if fault_kind == "426":
+                self.push_dtp_data(CutShort(half), isproducer=True, cmd="RETR")
+            else:
+                self.push_dtp_data(half, cmd="RETR")
 
     return TestHandler
 
@@ -269,6 +319,8 @@ def main():
     parser.add_argument("--die-on")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--hostile", choices=("endless-retr", "endless-list", "endless-line"))
+    parser.add_argument("--retr-fault")
+    parser.add_argument("--seed", type=int, default=0)
     parser.add_argument("--tls", choices=("explicit", "implicit"))
     parser.add_argument("--cert")
     parser.add_argument("--key")

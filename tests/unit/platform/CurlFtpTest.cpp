@@ -1,13 +1,11 @@
 #include "platform/CurlFtp.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -77,7 +75,6 @@ protected:
     }
 
     TempFolder m_site;
-    TempFolder m_local;
     Recorder m_events;
     std::string m_big;
 };
@@ -105,8 +102,8 @@ TEST_F(CurlFtpTest, OneLoginServesEveryRequestAndPwdIsOperation10) {
     ftp->SetFtpHost("elsewhere.invalid");  // settings count from the next connect on
     ftp->FtpList("/www/");
     ftp->FtpList("/www/images");
-    ftp->FtpGetFile("/www/index.html", (m_local.Path() / "a").string());
-    ftp->FtpGetFile("/www/images/logo.gif", (m_local.Path() / "b").string());
+    ftp->FtpGetBytes("/www/index.html");
+    ftp->FtpGetBytes("/www/images/logo.gif");
     EXPECT_EQ(ftp->FtpConnected(), 1);
     ftp->FtpDisconnect();
     EXPECT_EQ(ftp->FtpConnected(), 0);
@@ -190,57 +187,83 @@ TEST_F(CurlFtpTest, RetrieveGivesTheExactBytes) {
     auto server = StartServer();
     auto ftp = Client(*server);
     ftp->FtpConnect();
-    const auto target = m_local.Path() / "work.html";
     const std::vector<std::pair<std::string, std::string>> files{
         {"/www/images/logo.gif", kBinary},
         {"/www/big.bin", m_big},
         {"/www/My Page #1.html", "spaces and a hash"},
         {"/www/index.html", "<html><a href=\"a.html\">a</a></html>\r\n"}};
-    for (const auto& [path, bytes] : files) {
-        ftp->FtpGetFile(path, target.string());
-        EXPECT_EQ(TempFolder::Read(target), bytes) << path;
-    }
+    for (const auto& [path, bytes] : files) EXPECT_EQ(ftp->FtpGetBytes(path), bytes) << path;
     EXPECT_EQ(server->Logins(), 1);
 }
 
-TEST_F(CurlFtpTest, WorkFileThatIsALinkOrAFifoIsRefusedAndLeftAlone) {
-    auto server = StartServer();
-    auto ftp = Client(*server);
-    ftp->FtpConnect();
-    const auto precious = m_local.Path() / "precious.txt";
-    std::ofstream(precious) << "keep";
-    const auto link = m_local.Path() / "link.html";
-    std::filesystem::create_symlink(precious, link);
-    const auto fifo = m_local.Path() / "fifo.html";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const auto& target : {link, fifo}) {
-        EXPECT_EQ(ErrorNumber([&] { ftp->FtpGetFile("/www/index.html", target.string()); }),
-                  common::errors::kBadFileMode)
-            << target;
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(target))) << target;
+// The fault of a failed transfer, and the session afterwards.
+TransferError FailedTransfer(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const TransferError& error) {
+        return error;
     }
-    EXPECT_EQ(TempFolder::Read(precious), "keep");
-    EXPECT_EQ(ftp->FtpConnected(), 1);
+    ADD_FAILURE() << "no TransferError raised";
+    return TransferError(TransferFault::Other, 0, "", "");
 }
 
-TEST_F(CurlFtpTest, FailedRetrieveLeavesNoFileAndKeepsTheSession) {
+TEST_F(CurlFtpTest, RefusedFileCarriesTheReplyAndKeepsTheSession) {
     auto server = StartServer();
     auto ftp = Client(*server);
     ftp->FtpConnect();
-    const auto target = m_local.Path() / "work.html";
-    for (const std::string path : {"/www/missing.html", "/www/locked.html", "/www/images/"}) {
-        EXPECT_NE(ErrorNumber([&] { ftp->FtpGetFile(path, target.string()); }), 0) << path;
-        EXPECT_FALSE(std::filesystem::exists(target)) << path;
+    for (const std::string path : {"/www/missing.html", "/www/locked.html"}) {
+        const TransferError error = FailedTransfer([&] { ftp->FtpGetBytes(path); });
+        EXPECT_EQ(error.Fault(), TransferFault::Refused) << path;
+        EXPECT_EQ(error.Reply().substr(0, 4), "550 ") << path;
         EXPECT_EQ(ftp->FtpConnected(), 1);
     }
-    EXPECT_EQ(ErrorNumber([&] {
-                  ftp->FtpGetFile("/www/index.html", (m_local.Path() / "no/such/dir").string());
-              }),
-              common::errors::kFileIo);
-    ftp->FtpGetFile("/www/index.html", target.string());
-    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpGetBytes("/www/images/"); }), 0);
+    EXPECT_EQ(ftp->FtpGetBytes("/www/My Page #1.html"), "spaces and a hash");
     EXPECT_EQ(server->Logins(), 1);
 }
+
+// A host that refuses or cuts every RETR: the fault says whether another try may help.
+struct MisbehaviourCase {
+    const char* kind;
+    TransferFault fault;
+};
+
+class MisbehavingHostTest : public CurlFtpTest,
+                            public ::testing::WithParamInterface<MisbehaviourCase> {};
+
+TEST_P(MisbehavingHostTest, RetrieveFailsWithTheFaultOfTheReply) {
+    FtpServerOptions options;
+    options.retrFault = std::string(GetParam().kind) + ":1";
+    auto server = StartServer(options);
+    auto ftp = Client(*server);
+    ftp->FtpConnect();
+    for (int i = 0; i < 2; ++i) {
+        if (std::string(GetParam().kind) == "short") {
+            // Half the file and 226: only the listed size can tell.
+            EXPECT_EQ(ftp->FtpGetBytes("/www/big.bin"), m_big.substr(0, m_big.size() / 2));
+        } else {
+            const TransferError error = FailedTransfer([&] { ftp->FtpGetBytes("/www/big.bin"); });
+            EXPECT_EQ(error.Fault(), GetParam().fault) << error.Description();
+            EXPECT_EQ(error.Reply().substr(0, 3), GetParam().kind) << error.Description();
+        }
+        // A reconnect, where curl dropped the session, serves the next try.
+        if (ftp->FtpConnected() != 1) ftp->FtpConnect();
+        EXPECT_EQ(ftp->FtpConnected(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, MisbehavingHostTest,
+                         ::testing::Values(MisbehaviourCase{"425", TransferFault::Transient},
+                                           MisbehaviourCase{"426", TransferFault::Transient},
+                                           MisbehaviourCase{"450", TransferFault::Transient},
+                                           MisbehaviourCase{"451", TransferFault::Transient},
+                                           MisbehaviourCase{"452", TransferFault::Transient},
+                                           MisbehaviourCase{"500", TransferFault::Other},
+                                           MisbehaviourCase{"530", TransferFault::Other},
+                                           MisbehaviourCase{"short", TransferFault::Other}),
+                         [](const ::testing::TestParamInfo<MisbehaviourCase>& info) {
+                             return std::string("reply_") + info.param.kind;
+                         });
 
 TEST_F(CurlFtpTest, UnlistableDirectoryRaisesAndKeepsTheSession) {
     auto server = StartServer();
@@ -314,9 +337,7 @@ TEST_F(CurlFtpTest, ServerStoppedMidSessionEndsTheConnection) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(ftp->FtpConnected(), 0);
     EXPECT_NE(ErrorNumber([&] { ftp->FtpList("/www/images/"); }), 0);
-    EXPECT_NE(
-        ErrorNumber([&] { ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string()); }),
-        0);
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpGetBytes("/www/index.html"); }), 0);
     ftp->FtpDisconnect();
 }
 
@@ -326,10 +347,8 @@ TEST_F(CurlFtpTest, ServerDyingDuringACommandRaises) {
     auto server = StartServer(options);
     auto ftp = Client(*server);
     ftp->FtpConnect();
-    ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string());
-    EXPECT_NE(
-        ErrorNumber([&] { ftp->FtpGetFile("/www/big.bin", (m_local.Path() / "w").string()); }), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+    ftp->FtpGetBytes("/www/index.html");
+    EXPECT_NE(ErrorNumber([&] { ftp->FtpGetBytes("/www/big.bin"); }), 0);
     EXPECT_EQ(ftp->FtpConnected(), 0);
 }
 
@@ -341,11 +360,11 @@ struct StallCase {
 
 void PrintTo(const StallCase& c, std::ostream* os) { *os << c.mode << " " << c.operation; }
 
-// The operation a stall case names: connect, list or get (into target).
-void RunOperation(CurlFtp& ftp, const std::string& operation, const std::filesystem::path& target) {
+// The operation a stall case names: connect, list or get.
+void RunOperation(CurlFtp& ftp, const std::string& operation) {
     if (operation == "connect") ftp.FtpConnect();
     if (operation == "list") ftp.FtpList("/www/");
-    if (operation == "get") ftp.FtpGetFile("/www/big.bin", target.string());
+    if (operation == "get") ftp.FtpGetBytes("/www/big.bin");
 }
 
 class CurlFtpStallTest : public CurlFtpTest, public ::testing::WithParamInterface<StallCase> {};
@@ -361,10 +380,9 @@ TEST_P(CurlFtpStallTest, FailsWithinTheLimits) {
     if (operation != "connect") ftp->FtpConnect();
     server->Stall(GetParam().mode);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation, m_local.Path() / "w"); }), 0);
+    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation); }), 0);
     // Generous bound: the point is that the call returns instead of hanging.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, CurlFtpStallTest,
@@ -397,10 +415,7 @@ TEST_F(CurlFtpTest, RefusalsCarryTheHostsReply) {
     const std::string listing = Failure([&] { ftp->FtpList("/www/secret/"); }).Description();
     EXPECT_NE(listing.find("550 Permission denied."), std::string::npos) << listing;
     EXPECT_EQ(listing.find("RETR"), std::string::npos) << listing;
-    const std::string file =
-        Failure([&] {
-            ftp->FtpGetFile("/www/locked.html", (m_local.Path() / "w").string());
-        }).Description();
+    const std::string file = Failure([&] { ftp->FtpGetBytes("/www/locked.html"); }).Description();
     EXPECT_NE(file.find("550 Permission denied."), std::string::npos) << file;
     EXPECT_EQ(ftp->FtpConnected(), 1);
 }
@@ -435,12 +450,11 @@ TEST_P(CurlFtpStopTest, StopEndsTheCallWithinASecond) {
         stop.store(true);
     });
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation, m_local.Path() / "w"); }), 0);
+    EXPECT_NE(ErrorNumber([&] { RunOperation(*ftp, operation); }), 0);
     const auto took = std::chrono::steady_clock::now() - started;
     stopper.join();
     EXPECT_LT(took, std::chrono::milliseconds(1300));
     EXPECT_EQ(ftp->FtpConnected(), 0);
-    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalls, CurlFtpStopTest,
@@ -468,15 +482,14 @@ TEST_P(CurlFtpHostileTest, EndlessAnswersAreCutOff) {
     auto ftp = Client(*server);
     ftp->SetTransferMaximum(4 * 1024 * 1024);
     ftp->FtpConnect();
-    const std::string description =
-        Failure([&] {
-            if (options.hostile == "endless-retr")
-                ftp->FtpGetFile("/www/index.html", (m_local.Path() / "w").string());
-            else
-                ftp->FtpList("/www/");
-        }).Description();
-    EXPECT_NE(description.find(GetParam().text), std::string::npos) << description;
-    EXPECT_FALSE(std::filesystem::exists(m_local.Path() / "w"));
+    const TransferError error = FailedTransfer([&] {
+        if (options.hostile == "endless-retr")
+            ftp->FtpGetBytes("/www/index.html");
+        else
+            ftp->FtpList("/www/");
+    });
+    EXPECT_NE(error.Description().find(GetParam().text), std::string::npos) << error.Description();
+    EXPECT_EQ(error.Fault(), TransferFault::TooLarge);
     EXPECT_LT(m_events.items.size(), 60000u);
 }
 

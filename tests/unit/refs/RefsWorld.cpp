@@ -18,17 +18,18 @@ void RecordingServices::ReportListMaximum(const std::string& name) {
     listMaximumReports.push_back(name);
 }
 
-int RecordingServices::RetrieveFile(bool) {
+platform::Retrieval RecordingServices::RetrieveFile(bool) {
+    using platform::Retrieval;
     const common::RunState& state = m_program.state;
-    if (state.AbortFlag) return 0;
-    if (m_fetched.contains(state.CurTarget)) return 2;
+    if (state.AbortFlag) return Retrieval::Stopped;
+    if (m_fetched.contains(state.CurTarget)) return Retrieval::Skipped;
     const auto file = hostFiles.find(state.CurTarget);
-    if (file == hostFiles.end()) return 1;
+    if (file == hostFiles.end()) return Retrieval::Unreadable;
     std::filesystem::copy_file(file->second, m_program.ProgramFile("Zentrel.html"),
                                std::filesystem::copy_options::overwrite_existing);
     m_fetched.insert(state.CurTarget);
     retrievals.push_back(state.CurTarget);
-    return 0;
+    return Retrieval::Fetched;
 }
 
 std::string RecordingServices::TakePage() {

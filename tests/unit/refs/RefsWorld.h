@@ -21,7 +21,7 @@ public:
 
     void MessageHandler(bool debugMode, const std::string& messageText) override;
     void ReportListMaximum(const std::string& name) override;
-    int RetrieveFile(bool isStartFile) override;
+    platform::Retrieval RetrieveFile(bool isStartFile) override;
     /// The work file's bytes, as the tests wrote or retrieved them.
     std::string TakePage() override;
 

@@ -180,7 +180,7 @@ public:
     void FtpList(const std::string&) override {}
     void FtpList() override {}
     void SetFtpFileMask(const std::string&) override {}
-    void FtpGetFile(const std::string&, const std::string&) override {}
+    std::string FtpGetBytes(const std::string&) override { return {}; }
     void FtpDeleteFile(const std::string& p) override {
         calls.push_back("Delete " + p);
         if (failDelete) throw common::RunError(550, "No such file");

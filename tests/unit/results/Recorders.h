@@ -29,7 +29,7 @@ public:
         if (!debugMode) messages.push_back(text);
     }
     void ReportListMaximum(const std::string& name) override { listMaximum.push_back(name); }
-    int RetrieveFile(bool) override { return 1; }
+    platform::Retrieval RetrieveFile(bool) override { return platform::Retrieval::Unreadable; }
     std::string TakePage() override { return {}; }
     std::vector<std::string> messages;
     std::vector<std::string> listMaximum;

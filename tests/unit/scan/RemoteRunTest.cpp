@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "EngineHarness.h"
@@ -13,6 +14,12 @@ std::string FileLine(const std::string& name, int size) {
     std::string sizeText = std::to_string(size);
     return "-rw-r--r--   1 user     group   " + std::string(10 - sizeText.size(), ' ') + sizeText +
            " Jan 01 12:00 " + name + "\r\n";
+}
+
+// A page padded with blanks to the size its listing line gives: a shorter one was cut short.
+std::string Page(std::string content, std::size_t size) {
+    content.resize(std::max(size, content.size()), ' ');
+    return content;
 }
 
 std::string DirLine(const std::string& name) {
@@ -41,10 +48,11 @@ protected:
         h.ftp.listings["/www/"] = {DirLine("images"), FileLine("index.html", 4711),
                                    FileLine("about.html", 100), FileLine("old.txt", 289)};
         h.ftp.listings["/www/images/"] = {FileLine("logo.gif", 50)};
-        h.ftp.files["/www/index.html"] =
+        h.ftp.files["/www/index.html"] = Page(
             "<a href=\"about.html\"><img src=\"images/logo.gif\"><img src=\"images/none.gif\">"
-            "<a href=\"gone.html\">";
-        h.ftp.files["/www/about.html"] = "<a href=\"index.html\">";
+            "<a href=\"gone.html\">",
+            4711);
+        h.ftp.files["/www/about.html"] = Page("<a href=\"index.html\">", 100);
     }
     bool Posted(const std::string& text) const {
         return std::find(h.view.messages.begin(), h.view.messages.end(), text) !=
@@ -123,7 +131,7 @@ TEST_F(RemoteRunTest, LoginDirectoryCompletesTheStartPath) {
     h.program.profile.START_PATH = "www/index.html";
     h.ftp.connectDialogue.back().line = "257 \"/home/me\" is the current directory";
     h.ftp.listings["/home/me/www/"] = h.ftp.listings["/www/"];
-    h.ftp.files["/home/me/www/index.html"] = "<p>home</p>";
+    h.ftp.files["/home/me/www/index.html"] = Page("<p>home</p>", 4711);
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);
     EXPECT_TRUE(Posted("Checking For /home/me/www/index.html"));
     EXPECT_TRUE(Posted("Getting Directory For /home/me/www/"));
@@ -214,7 +222,7 @@ TEST_F(RemoteRunTest, MaxLevelsHoldsBelowAVeryDeepStartDirectory) {
 TEST_F(RemoteRunTest, WebAddressesAreCheckedInRemoteRuns) {
     h.program.profile.CHECK_URL = 1;
     h.ftp.files["/www/index.html"] =
-        "<a href=\"http://up.example/\"><a href=\"https://down.example/\">";
+        Page("<a href=\"http://up.example/\"><a href=\"https://down.example/\">", 4711);
     h.http.answers["http://up.example/"] = {true, 200, "ok", ""};
     h.http.answers["https://down.example/"] = {true, 500, "", ""};
     ASSERT_EQ(h.engine->HostHandler(), RunOutcome::Finished);

@@ -74,15 +74,13 @@ void ScriptedFtp::FtpList() {
     Raise("");
 }
 
-void ScriptedFtp::FtpGetFile(const std::string& hostPath, const std::string& localPath) {
+std::string ScriptedFtp::FtpGetBytes(const std::string& hostPath) {
     calls.push_back("Get " + hostPath);
-    if (getFailsAfter >= 0 && m_gets >= getFailsAfter) {
-        throw common::RunError(426, "Connection closed; transfer aborted");
-    }
     auto it = files.find(hostPath);
-    if (it == files.end()) throw common::RunError(550, "File unavailable");
-    std::ofstream(localPath, std::ios::binary) << it->second;
-    ++m_gets;
+    if (it == files.end())
+        throw platform::TransferError(platform::TransferFault::Refused, 550, "File unavailable",
+                                      "550 File unavailable");
+    return it->second;
 }
 
 void ScriptedFtp::FtpRemoveDirectory(const std::string& hostPath) {

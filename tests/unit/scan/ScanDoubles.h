@@ -62,8 +62,6 @@ public:
     std::map<std::string, std::vector<std::string>> listings;
     std::set<std::string> failingListings;
     std::map<std::string, std::string> files;
-    /// Every host file fetch fails after this many successful ones (-1: never).
-    int getFailsAfter = -1;
     std::vector<std::string> calls;
 
     void SetEvents(platform::FtpEvents* events) override { m_events = events; }
@@ -79,7 +77,8 @@ public:
     void FtpList(const std::string& directory) override;
     void FtpList() override;
     void SetFtpFileMask(const std::string& mask) override { calls.push_back("Mask " + mask); }
-    void FtpGetFile(const std::string& hostPath, const std::string& localPath) override;
+    /// A file not in files is refused with 550.
+    std::string FtpGetBytes(const std::string& hostPath) override;
     void FtpDeleteFile(const std::string& hostPath) override {
         calls.push_back("Dele " + hostPath);
     }
@@ -101,7 +100,6 @@ private:
     platform::FtpEvents* m_events = nullptr;
     bool m_connected = false;
     std::int32_t m_operation = 0;
-    int m_gets = 0;
 };
 
 /// Answers from a table; unknown addresses fail as a transfer error.
