@@ -14,6 +14,8 @@ inline constexpr std::int64_t kLowestTransferMaximum = std::int64_t{64} * 1024;
 /// Default and highest value of URL_PARALLEL: web addresses asked at once.
 inline constexpr std::int16_t kDefaultUrlParallel = 8;
 inline constexpr std::int16_t kMaximumUrlParallel = 64;
+/// Default of LOW_SPEED_BYTES: a host transfer that moves fewer bytes in 30 s has stalled.
+inline constexpr std::int32_t kDefaultLowSpeedBytes = 1024;
 /// Default and highest value of FTP_CONNECTIONS: connections to the host during a run.
 inline constexpr std::int16_t kDefaultFtpConnections = 4;
 inline constexpr std::int16_t kMaximumFtpConnections = 16;
@@ -50,6 +52,9 @@ struct ProgramOptions {
     /// Connections to the host during a remote run (1 to 16), one login each: they list
     /// folders and fetch pages ahead of the scan; 1 is a single connection.
     std::int16_t FTP_CONNECTIONS = kDefaultFtpConnections;
+    /// Fewest bytes a host listing or file must move in each 30 s; a slower host has stalled
+    /// and ends the run.
+    std::int32_t LOW_SPEED_BYTES = kDefaultLowSpeedBytes;
     /// The user's display masks as typed, comma-separated.
     std::string FileMaskText;
     /// A PEM file of certificates trusted besides the system's (FTPS).

@@ -117,6 +117,7 @@ std::unique_ptr<FtpXCtl> CurlFtp::NewConnection() const {
     auto connection = std::make_unique<CurlFtp>(m_limits);
     connection->m_next = m_session;
     connection->m_transferMaximum = m_transferMaximum;
+    connection->m_lowSpeedFloor = m_lowSpeedFloor;
     connection->m_stop = m_stop;
     return connection;
 }
@@ -327,7 +328,11 @@ void CurlFtp::Prepare(const std::string& hostPath) {
     curl_easy_setopt(m_curl, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
     curl_easy_setopt(m_curl, CURLOPT_ACCEPTTIMEOUT_MS, m_limits.connectSeconds * 1000L);
     curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, m_limits.responseSeconds);
-    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT, m_limits.lowSpeedBytes);
+    // curl counts bytes a second; the floor is the bytes of the whole window.
+    const std::int64_t perSecond =
+        (m_lowSpeedFloor + m_limits.lowSpeedSeconds - 1) / std::max(1L, m_limits.lowSpeedSeconds);
+    curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_LIMIT,
+                     static_cast<long>(std::max<std::int64_t>(1, perSecond)));
     curl_easy_setopt(m_curl, CURLOPT_LOW_SPEED_TIME, m_limits.lowSpeedSeconds);
     // A run may spend minutes between two requests (the analysis before QUIT); curl would
     // drop a session idle for 118 s and log in again.
@@ -384,9 +389,15 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     if (m_eventFailure) std::rethrow_exception(m_eventFailure);
     if (m_transferFailure) std::rethrow_exception(m_transferFailure);
     if (result == CURLE_OK) return;
+    if (operation != kGetFile && operation != kList) throw Failure(result, operation);
     const common::RunError failure = Failure(result, operation);
-    if (operation != kGetFile && operation != kList) throw failure;
-    throw TransferError(Classify(result), failure.Number(), failure.Description(),
+    const TransferFault fault = Classify(result);
+    const std::string description =
+        fault == TransferFault::Stalled
+            ? "The host stalled: less than " + std::to_string(m_lowSpeedFloor) + " bytes in " +
+                  std::to_string(m_limits.lowSpeedSeconds) + " s for " + m_target
+            : failure.Description();
+    throw TransferError(fault, failure.Number(), description,
                         IsRefusal(m_lastReply) ? m_lastReply : m_sftpRefusal);
 }
 

@@ -65,6 +65,7 @@ public:
     bool FtpIsDirectory(const std::string& path) override;
     void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
     void SetTransferMaximum(std::int64_t bytes) override { m_transferMaximum = bytes; }
+    void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }
     void SetFtpTrust(const FtpTrust& trust) override { m_next.trust = trust; }
     std::optional<HostKey> RefusedHostKey() const override { return m_refusedKey; }
     std::unique_ptr<FtpXCtl> NewConnection() const override;
@@ -119,6 +120,7 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
     bool m_watchStop = false;
     std::int64_t m_transferMaximum = common::kDefaultTransferMaximum;
+    std::int64_t m_lowSpeedFloor = common::kDefaultLowSpeedBytes;
     std::int64_t m_bodyBytes = 0;
     // The settings for the next connect, and those of the session in use: every request of a
     // session goes to the host and account it logged in to.

@@ -95,6 +95,10 @@ public:
     /// Most bytes one listing or file may bring; a host that sends more gets the transfer
     /// ended with a failure that says so.
     virtual void SetTransferMaximum(std::int64_t bytes) = 0;
+    /// Fewest bytes a listing or file transfer must move in each window of the component's
+    /// low-speed time (30 s); a slower transfer is ended as a stalled host (TransferFault::
+    /// Stalled).
+    virtual void SetLowSpeedFloor(std::int64_t) {}
     /// What the next connect trusts: FTPS certificates, SFTP host keys and the login key.
     virtual void SetFtpTrust(const FtpTrust&) {}
     /// The unknown SFTP host key that the last connect refused, if it refused one.

@@ -6,15 +6,14 @@ namespace zentrel::platform {
 
 /// Limits of the FTP component, so that a dead, stalled or hostile host cannot hang a run or
 /// fill memory and disk. Defaults: connect and log in within 20 s; every reply of the host
-/// within 30 s; a transfer that moves less than 1 byte per second for 30 s is cut off; one
-/// listing line at most 64 KiB. The tests pass smaller values.
+/// within 30 s; the low-speed floor (FtpXCtl::SetLowSpeedFloor) counted over 30 s; one listing
+/// line at most 64 KiB. The tests pass smaller values.
 struct FtpLimits {
     /// TCP connect, greeting and login together.
     long connectSeconds = 20;
     /// Longest wait for any reply on the control connection.
     long responseSeconds = 30;
-    /// A data transfer slower than lowSpeedBytes per second for lowSpeedSeconds is aborted.
-    long lowSpeedBytes = 1;
+    /// The time over which a transfer must move the low-speed floor's bytes.
     long lowSpeedSeconds = 30;
     /// A listing line that grows beyond this without a line end ends the listing.
     std::size_t maxLineBytes = std::size_t{64} * 1024;

@@ -82,6 +82,11 @@ void ModuleFtp::SetTransferMaximum(std::int64_t bytes) {
     if (m_real) m_real->SetTransferMaximum(bytes);
 }
 
+void ModuleFtp::SetLowSpeedFloor(std::int64_t bytes) {
+    m_lowSpeedFloor = bytes;
+    if (m_real) m_real->SetLowSpeedFloor(bytes);
+}
+
 std::unique_ptr<FtpXCtl> ModuleFtp::NewConnection() const {
     return m_real ? m_real->NewConnection() : nullptr;
 }
@@ -92,6 +97,7 @@ FtpXCtl& ModuleFtp::Real() {
         m_real->SetEvents(m_events);
         m_real->SetStopFlag(m_stop);
         if (m_transferMaximum) m_real->SetTransferMaximum(*m_transferMaximum);
+        if (m_lowSpeedFloor) m_real->SetLowSpeedFloor(*m_lowSpeedFloor);
     }
     return *m_real;
 }

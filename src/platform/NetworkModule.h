@@ -35,6 +35,7 @@ public:
     void SetEvents(FtpEvents* events) override;
     void SetStopFlag(const std::atomic<bool>* stop) override;
     void SetTransferMaximum(std::int64_t bytes) override;
+    void SetLowSpeedFloor(std::int64_t bytes) override;
     std::int16_t FtpConnected() override { return m_real ? m_real->FtpConnected() : 0; }
     std::int32_t FtpOperation() override { return m_real ? m_real->FtpOperation() : 0; }
     void FtpDisconnect() override {
@@ -77,6 +78,7 @@ private:
     FtpEvents* m_events = nullptr;
     const std::atomic<bool>* m_stop = nullptr;
     std::optional<std::int64_t> m_transferMaximum;
+    std::optional<std::int64_t> m_lowSpeedFloor;
 };
 
 /// The HTTP component of the network module, loaded by the first URL check.

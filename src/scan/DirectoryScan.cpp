@@ -63,8 +63,11 @@ void DirectoryScan::GetDirectory() {
         if (m_context.Stopped()) return;
         m_context.cues.Error();
         m_context.messages.MessageHandler(false, ErrorMessage(error));
-        m_context.StopIfHostLost(m_host != nullptr ? m_connectionLost.value_or(false)
-                                                   : m_connectionLost);
+        // A listing cut for a limit of the program's own ends the run for that reason.
+        if (!CutByALimit(error)) {
+            m_context.StopIfHostLost(m_host != nullptr ? m_connectionLost.value_or(false)
+                                                       : m_connectionLost);
+        }
         m_context.SetStopped();
     }
 }
@@ -97,19 +100,34 @@ void DirectoryScan::ListRemote() {
         m_context.ftp.FtpList();
     }
     // A link is what it points to, where the host lets the program tell: a folder when a
-    // listing of it succeeds, else a file (listed with the link's own size). A link to a folder
-    // is followed, as in local mode, unless it leads to a folder it lies in.
+    // listing of it succeeds, else a file. A link to a folder is followed, as in local mode,
+    // unless it leads to a folder it lies in. Where the listing names the target, the link's
+    // files are the target's, under a second name.
+    HostNames& names = m_context.indexes.hostNames;
+    const std::string real = names.RealFolder(curDir);
     for (std::size_t i = 0; i < m_links.size() && !m_context.Stopped(); ++i) {
         const std::string& name = m_links[i].file.name;
+        const std::string& target = m_links[i].target;
         const bool folder = folderLinks ? std::find(folderLinks->begin(), folderLinks->end(),
                                                     name) != folderLinks->end()
                                         : m_context.ftp.FtpIsDirectory(curDir + name);
         if (!folder) {
-            m_pending.files.push_back(m_links[i].file);
-        } else if (LeadsToAFolderItLiesIn(curDir, m_links[i].target)) {
+            platform::LocalFile file = m_links[i].file;
+            file.link = true;
+            std::string targetPath = curDir + name;
+            if (!target.empty()) {
+                targetPath = ResolveLinkTarget(real, target);
+                targetPath.pop_back();
+                m_linkTargets.emplace_back(curDir + name, targetPath);
+            }
+            file.identity = names.Identity(targetPath);
+            m_pending.files.push_back(std::move(file));
+        } else if (LeadsToAFolderItLiesIn(curDir, target)) {
             SkippedFolderLink(curDir + name + "/");
         } else {
-            m_pending.directories.push_back({name, false, {}});
+            if (!target.empty())
+                names.SetRealFolder(curDir + name + "/", ResolveLinkTarget(real, target));
+            m_pending.directories.push_back({name, true, {}});
         }
     }
     if (m_context.indexes.hostListings.RepeatsAFolderAbove(curDir, m_pending)) {
@@ -174,7 +192,9 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         links.SetStart(prefix);
         m_context.program.state.SiteFolder = prefix.empty() ? "./" : prefix;
     }
-    const bool linkedHere = local && links.Linked(prefix);
+    const bool linkedHere = links.Linked(prefix);
+    HostNames& names = m_context.indexes.hostNames;
+    const std::string real = local ? prefix : names.RealFolder(prefix);
     // A folder's own name comes before a link to it beside it.
     for (const platform::LocalDirectory& directory : listing.directories) {
         if (local && !directory.link && UnrepresentableReason(prefix, directory.name) == nullptr) {
@@ -187,18 +207,34 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         std::string path = prefix + directory.name + "/";
         if (local && ListedAlready(path, directory)) continue;
         if (directory.link || linkedHere) links.MarkLinked(path);
+        // A folder inside a linked one is the folder of that name in the link's target.
+        if (!local && !directory.link && real != prefix)
+            names.SetRealFolder(path, real + directory.name + "/");
         AddDirectory(std::move(path));
     }
     const std::size_t firstFile = m_context.program.FileList.Count();
     for (const platform::LocalFile& file : listing.files) {
         if (local && !Representable(prefix, file.name)) continue;
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
-        if (local) {
-            links.AddFile(m_context.program.FileList.Count() - 1, file.identity,
-                          file.link || linkedHere);
-        }
+        const platform::FileIdentity identity =
+            local || file.link ? file.identity : names.Identity(real + file.name);
+        links.AddFile(m_context.program.FileList.Count() - 1, identity, file.link || linkedHere);
     }
     IndexFiles(firstFile);
+}
+
+void DirectoryScan::SizeLinksAsTargets() {
+    common::Program& program = m_context.program;
+    const common::PathIndex& files = m_context.indexes.filesExact;
+    for (const auto& [link, target] : m_linkTargets) {
+        const long linkIndex = files.Find(link);
+        const long targetIndex = files.Find(target);
+        if (linkIndex < 0 || targetIndex < 0) continue;
+        const auto at = static_cast<std::size_t>(targetIndex);
+        program.FileSizes.Items()[static_cast<std::size_t>(linkIndex)] =
+            link + std::string(SizeField(program.FileSizes[at], program.FileList[at]));
+    }
+    m_linkTargets.clear();
 }
 
 void DirectoryScan::IndexFiles(std::size_t first) {

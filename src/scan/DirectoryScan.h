@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostConnections.h"
@@ -27,6 +28,10 @@ public:
     void GetDirectory();
     /// One listing line of the FTP component, with its two-character line end.
     void DirItem(const std::string& item);
+
+    /// Gives each remote link to a file whose target was listed the size of its target (a
+    /// host's listing gives the link's own); once every folder is listed.
+    void SizeLinksAsTargets();
 
     /// Lists folders ahead of the scan until StopReadAhead: in local mode on JOBS threads (one
     /// job lists nothing ahead), in remote mode on the host's connections (when there are
@@ -72,6 +77,8 @@ private:
     /// The remote listing in progress, and its symbolic links, looked at once it has ended.
     platform::LocalListing m_pending;
     std::vector<HostLink> m_links;
+    /// Remote links to files and the real paths of their targets, for SizeLinksAsTargets.
+    std::vector<std::pair<std::string, std::string>> m_linkTargets;
     LocalFolder m_localFolder;
     HostConnections* m_host = nullptr;
     std::unique_ptr<PageReadAhead> m_readAhead;

@@ -5,6 +5,7 @@
 
 #include "common/RunError.h"
 #include "platform/FileErrors.h"
+#include "platform/FtpClient.h"
 
 namespace zentrel::scan {
 
@@ -25,6 +26,12 @@ Failure DescribeFailure(const std::exception& error) {
 
 std::string ErrorMessage(const std::exception& error) {
     return "Error " + DescribeFailure(error).description;
+}
+
+bool CutByALimit(const std::exception& error) {
+    const auto* transfer = dynamic_cast<const platform::TransferError*>(&error);
+    return transfer != nullptr && (transfer->Fault() == platform::TransferFault::TooLarge ||
+                                   transfer->Fault() == platform::TransferFault::Stalled);
 }
 
 }  // namespace zentrel::scan

@@ -140,7 +140,7 @@ Retrieval FileRetrieval::FetchHostPage(const std::string& target, const std::str
         FetchHostFile(m_context.ftp, source, m_context.program.state.AbortFlag, *page);
     }
     for (const std::string& reason : page->retries)
-        m_context.messages.Detail([&] { return "Retrieving " + target + " again: " + reason; });
+        m_context.messages.Detail([&] { return "Retrieving " + target + " again: " += reason; });
     if (page->failure) return HostFailure(target, *page);
     m_page = std::move(page);
     return Retrieval::Fetched;
@@ -161,7 +161,8 @@ Retrieval FileRetrieval::HostFailure(const std::string& target, const FetchedPag
     } catch (const std::exception& error) {
         messages.MessageHandler(false, ErrorMessage(error));
     }
-    if (m_context.StopIfHostLost(page.connectionLost)) return Retrieval::Stopped;
+    if (fault != TransferFault::Stalled && m_context.StopIfHostLost(page.connectionLost))
+        return Retrieval::Stopped;
     // Only the host's word that the file is not there or may not be read, or a file past the
     // limit, makes it unreadable: anything else would list a file that exists as missing.
     if (fault == TransferFault::Refused || fault == TransferFault::TooLarge) {

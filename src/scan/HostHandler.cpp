@@ -48,6 +48,7 @@ RunOutcome HostHandler::Run() {
         const bool reached = m_context.program.state.LocalMode || Connect();
         CheckStartFile(reached);
         ScanDirectories();
+        if (!m_context.program.state.LocalMode) m_directories.SizeLinksAsTargets();
         const LocalLinks& links = m_context.indexes.links;
         m_extractor.DirectoryScanDone(
             &m_context.indexes.files, &m_context.indexes.filesExact,
@@ -137,6 +138,7 @@ void HostHandler::ChooseMode() {
 bool HostHandler::Connect() {
     platform::FtpXCtl& ftp = m_context.ftp;
     ftp.SetTransferMaximum(m_context.program.options.TRANSFER_MAXIMUM);
+    ftp.SetLowSpeedFloor(m_context.program.options.LOW_SPEED_BYTES);
     try {
         platform::ConnectFtp(ftp, m_context.program);
     } catch (const std::exception&) {

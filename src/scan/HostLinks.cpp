@@ -8,9 +8,8 @@
 
 namespace zentrel::scan {
 
-bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target) {
-    if (target.empty()) return false;
-    const std::string path = target.front() == '/' ? target : folder + target;
+std::string ResolveLinkTarget(const std::string& folder, const std::string& target) {
+    const std::string path = !target.empty() && target.front() == '/' ? target : folder + target;
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= path.size()) {
@@ -24,9 +23,33 @@ bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target
         }
         start = end + 1;
     }
-    std::string resolved = path.front() == '/' ? "/" : "";
+    std::string resolved = !path.empty() && path.front() == '/' ? "/" : "";
     for (const std::string& part : parts) resolved += part + "/";
-    return folder.starts_with(resolved);
+    return resolved;
+}
+
+bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target) {
+    return !target.empty() && folder.starts_with(ResolveLinkTarget(folder, target));
+}
+
+void HostNames::Clear() {
+    m_realFolders.clear();
+    m_identities.clear();
+}
+
+void HostNames::SetRealFolder(const std::string& folder, std::string real) {
+    m_realFolders[folder] = std::move(real);
+}
+
+std::string HostNames::RealFolder(const std::string& folder) const {
+    const auto found = m_realFolders.find(folder);
+    return found != m_realFolders.end() ? found->second : folder;
+}
+
+platform::FileIdentity HostNames::Identity(const std::string& realPath) {
+    // Apart from every device number a local file has: remote paths only meet each other.
+    constexpr std::uint64_t kHostDevice = ~std::uint64_t{0};
+    return {kHostDevice, m_identities.try_emplace(realPath, m_identities.size()).first->second};
 }
 
 bool HostListings::RepeatsAFolderAbove(const std::string& folder,

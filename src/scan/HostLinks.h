@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -8,10 +9,33 @@
 
 namespace zentrel::scan {
 
+/// Where a symbolic link listed in folder (a host path ending with "/") that points to target
+/// (relative to folder or absolute) leads: the host path with "." and ".." taken out, ending
+/// with "/".
+std::string ResolveLinkTarget(const std::string& folder, const std::string& target);
+
 /// True when a symbolic link listed in folder (a host path ending with "/") that points to
 /// target (as its listing line shows it, relative to folder or absolute) leads to folder itself
 /// or to a folder above it. False when target is empty: the line did not say.
 bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target);
+
+/// The real names of a remote run: folders reached through a link whose target the listing
+/// gives, and an identity for each real path, so that a file listed under two names is one
+/// file (LocalLinks joins names by these identities as by a local file's).
+class HostNames {
+public:
+    void Clear();
+    /// Records that folder (a listed path ending with "/") is the folder real.
+    void SetRealFolder(const std::string& folder, std::string real);
+    /// The real path of folder: itself unless it was reached through a link.
+    std::string RealFolder(const std::string& folder) const;
+    /// The identity of a real host path.
+    platform::FileIdentity Identity(const std::string& realPath);
+
+private:
+    std::unordered_map<std::string, std::string> m_realFolders;
+    std::unordered_map<std::string, std::uint64_t> m_identities;
+};
 
 /// The loop guard of remote runs on hosts whose listings follow links without showing them
 /// (MLSD): there a link back up lists as a folder like any other, so a folder whose listing

@@ -18,6 +18,7 @@ void ListIndexes::Reset(const common::Program& program, bool ignoreCase) {
     links.Clear();
     notRead.clear();
     hostListings.Clear();
+    hostNames.Clear();
 }
 
 bool RunContext::StopIfHostLost(std::optional<bool> connectionLost) {

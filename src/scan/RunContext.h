@@ -44,6 +44,8 @@ struct ListIndexes {
     std::unordered_set<std::string> notRead;
     /// The listings of a remote run's folders, for its loop guard.
     HostListings hostListings;
+    /// The real names of a remote run's folders and files.
+    HostNames hostNames;
 
     /// The FileList entry that path names, through whichever name of a folder it goes; -1
     /// when none.

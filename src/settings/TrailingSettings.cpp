@@ -75,6 +75,7 @@ constexpr char kFtpConnections[] = "FTP_CONNECTIONS";
 constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
+constexpr char kLowSpeedBytes[] = "LOW_SPEED_BYTES";
 
 }  // namespace
 
@@ -93,6 +94,8 @@ const std::vector<TrailingSetting>& TrailingSettings() {
         Text<&ProgramOptions::TLS_CA_FILE, kTlsCaFile>(),
         Text<&ProgramOptions::TLS_FINGERPRINTS, kTlsFingerprints>(),
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),
+        Number<&ProgramOptions::LOW_SPEED_BYTES, kLowSpeedBytes, 1, kInt32High,
+               common::kDefaultLowSpeedBytes>(),
     };
     return settings;
 }

@@ -22,7 +22,7 @@ struct TrailingSetting {
 };
 
 /// LIST_MAXIMUM, TRANSFER_MAXIMUM, CHECK_FRAGMENTS, URL_PARALLEL, JOBS, FTP_CONNECTIONS,
-/// TLS_CA_FILE, TLS_FINGERPRINTS and SSH_KEY_FILE, in file order.
+/// TLS_CA_FILE, TLS_FINGERPRINTS, SSH_KEY_FILE and LOW_SPEED_BYTES, in file order.
 const std::vector<TrailingSetting>& TrailingSettings();
 
 }  // namespace zentrel::settings

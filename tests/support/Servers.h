@@ -59,7 +59,8 @@ public:
     /// Successful logins since the start.
     int Logins() const;
     /// From now on: "greeting" (no banner), "silent" (listings and RETR unanswered), "data"
-    /// (150, no data) or "trickle" (the first bytes, then the whole server hangs).
+    /// (150, no data), "trickle" (the first bytes, then the whole server hangs) or "drip" (two
+    /// bytes a second without end).
     void Stall(const std::string& mode) const;
     void Unstall() const;
     /// Kills the server, as a host that goes away would.

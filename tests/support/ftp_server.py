@@ -29,6 +29,7 @@ STALLS (for LIST, NLST, MLSD and RETR):
   silent    no reply at all
   data      150, then no data (the default word)
   trickle   the first bytes of the answer, then nothing more: the whole server hangs
+  drip      two bytes a second without end (the server does nothing else meanwhile)
 HOSTILE:
   endless-retr   RETR sends bytes without end
   endless-list   listings send distinct file lines without end
@@ -90,6 +91,14 @@ class Trickle:
             return first
         time.sleep(3600)
         return b""
+
+
+class Drip:
+    """A producer that sends two bytes a second, without end."""
+
+    def more(self):
+        time.sleep(0.5)
+        return b"x"
 
 
 def endless_producer(kind):
@@ -276,6 +285,9 @@ def make_handler(options):
             if mode == "trickle":
                 self.push_dtp_data(Trickle(b"<html><body>first bytes"), isproducer=True,
                                    cmd=cmd)
+                return True
+            if mode == "drip":
+                self.push_dtp_data(Drip(), isproducer=True, cmd=cmd)
                 return True
             if mode is not None:
                 self.respond("150 File status okay. About to open data connection.")

@@ -26,10 +26,14 @@ enum class Host { PyftpdlibList, PyftpdlibMlsd, Vsftpd };
 class HostLinksTest : public ::testing::TestWithParam<Host> {
 protected:
     void SetUp() override {
+        // via/ leads to real/, whose page only via/ names: a page used under one name only.
         m_host.Write("www/index.html",
                      "<a href=\"shared/a.html\">s</a><a href=\"alias/a.html\">a</a>"
-                     "<img src=\"shown.gif\"><a href=\"self/index.html\">x</a>");
+                     "<img src=\"shown.gif\"><a href=\"self/index.html\">x</a>"
+                     "<a href=\"via/b.html\">v</a>");
         m_host.Write("www/shared/a.html", "<img src=\"../img/x.gif\">");
+        m_host.Write("www/real/b.html", "<img src=\"../img/x.gif\">");
+        fs::create_directory_symlink("real", m_host.Path() / "www/via");
         m_host.Write("www/img/x.gif", "gif");
         m_host.Write("www/img/unused.png", "png");
         fs::create_directory_symlink("shared", m_host.Path() / "www/alias");
@@ -71,12 +75,16 @@ TEST_P(HostLinksTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
     EXPECT_TRUE(listed("/www/alias/"));
     EXPECT_TRUE(has(run.program.FileList, "/www/alias/a.html"));
     EXPECT_TRUE(has(run.program.FileList, "/www/shown.gif"));
+    EXPECT_FALSE(has(run.program.UnusedList, "/www/via/b.html"));
     EXPECT_FALSE(listed("/www/self/self/"));
     EXPECT_NE(log.find("Skipped Folder Link /www/self/ (it leads to a folder it lies in)"),
               std::string::npos)
         << log;
     if (GetParam() == Host::PyftpdlibMlsd) return;
-    // Where the listing shows the links, the lists are those of the local run.
+    // Where the listing shows the links, the lists are those of the local run: real/b.html,
+    // used as via/b.html, is not unused, and a link to a file has its target's size.
+    EXPECT_FALSE(has(run.program.UnusedList, "/www/real/b.html"));
+    EXPECT_TRUE(has(run.program.FileSizes, "/www/shown.gif000000003"));
     EXPECT_FALSE(listed("/www/self/"));
     EXPECT_FALSE(listed("/www/up/"));
     RemoteRun local(m_localData.Path());

@@ -214,6 +214,9 @@ TEST_P(HostFaultTest, EndsAsTheFaultSays) {
         if (c.fault == Fault::ControlStalled && pyftpdlib) pyftpdlib->Stall("silent");
     };
     bool retrieving = false;
+    // The dialogue of a page fetched ahead reaches the trace after the page: one connection
+    // shows the 150 while the data still flows.
+    if (c.fault == Fault::DataStalled && vsftpd) run.program.options.FTP_CONNECTIONS = 1;
     run.view.onTrace = [&](const std::string& line) {
         if (c.fault != Fault::DataStalled || !vsftpd) return;
         if (line == "RETR /www/about.html") retrieving = true;
@@ -238,6 +241,8 @@ TEST_P(HostFaultTest, EndsAsTheFaultSays) {
     if (c.fault == Fault::UnreadablePage) {
         EXPECT_EQ(outcome, RunOutcome::Finished);
         EXPECT_NE(std::find(invalid.begin(), invalid.end(), "/www/locked.html"), invalid.end());
+        // The host's own reply is the reason.
+        EXPECT_EQ(run.program.InvalidReasons["/www/locked.html"].substr(0, 4), "550 ");
         EXPECT_EQ(std::find(unused.begin(), unused.end(), "/www/locked.html"), unused.end());
         return;
     }
@@ -250,20 +255,21 @@ TEST_P(HostFaultTest, EndsAsTheFaultSays) {
 }
 
 constexpr const char* kLost = "Lost the connection to 127.0.0.1 - Aborting";
+constexpr const char* kStalled = "Error The host stalled: less than 1024 bytes in 2 s for /www/";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, HostFaultTest,
     ::testing::Values(
         FaultCase{Make::Pyftpdlib, Fault::Killed, "Killed", kLost},
         FaultCase{Make::Pyftpdlib, Fault::ControlStalled, "ControlStalled", kLost},
-        FaultCase{Make::Pyftpdlib, Fault::DataStalled, "DataStalled", kLost},
+        FaultCase{Make::Pyftpdlib, Fault::DataStalled, "DataStalled", kStalled},
         FaultCase{Make::Pyftpdlib, Fault::UnreadableDirectory, "UnreadableDirectory",
                   "Error Listing refused: 550 Permission denied."},
         FaultCase{Make::Pyftpdlib, Fault::UnreadablePage, "UnreadablePage",
                   "Error Retrieve refused: 550 Permission denied."},
         FaultCase{Make::Vsftpd, Fault::Killed, "Killed", kLost},
         FaultCase{Make::Vsftpd, Fault::ControlStalled, "ControlStalled", kLost},
-        FaultCase{Make::Vsftpd, Fault::DataStalled, "DataStalled", kLost},
+        FaultCase{Make::Vsftpd, Fault::DataStalled, "DataStalled", kStalled},
         FaultCase{Make::Vsftpd, Fault::UnreadableDirectory, "UnreadableDirectory",
                   "Error Listing refused: 226 Transfer done (but failed to open directory)."},
         FaultCase{Make::Vsftpd, Fault::UnreadablePage, "UnreadablePage",

@@ -141,7 +141,8 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
                                                "FTP_CONNECTIONS",
                                                "TLS_CA_FILE",
                                                "TLS_FINGERPRINTS",
-                                               "SSH_KEY_FILE"};
+                                               "SSH_KEY_FILE",
+                                               "LOW_SPEED_BYTES"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
