@@ -227,6 +227,8 @@ struct FailureCase {
     RunOutcome outcome;
     const char* messagePrefix;
     const char* invalid;
+    /// FTP_CONNECTIONS when not the default: on one the fault meets the transfer under way.
+    int connections = 0;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -247,6 +249,8 @@ TEST_P(RemoteFailureTest, EndsAsTheTrapsSay) {
     run.program.profile.USER_NAME = server->Options().user;
     if (!c.wrongPassword) run.program.profile.USER_PASSWORD = server->Options().password;
     run.program.profile.START_PATH = "/www/index.html";
+    if (c.connections > 0)
+        run.program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(c.connections);
     EXPECT_EQ(run.engine->HostHandler(), c.outcome);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
     EXPECT_TRUE(run.PostedStartingWith(c.messagePrefix)) << c.messagePrefix;
@@ -284,43 +288,45 @@ FtpServerOptions StallingOn(const std::string& stall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RemoteFailureTest,
-    ::testing::Values(
-        FailureCase{"WrongPassword",
-                    {},
-                    "",
-                    true,
-                    false,
-                    RunOutcome::Failed,
-                    "An Error Has Occurred (Login denied",
-                    ""},
-        FailureCase{"RefusedPort",
-                    {},
-                    "",
-                    false,
-                    true,
-                    RunOutcome::Failed,
-                    "An Error Has Occurred (Couldn't connect",
-                    ""},
-        FailureCase{"StalledGreeting",
-                    {},
-                    "greeting",
-                    false,
-                    false,
-                    RunOutcome::Failed,
-                    "An Error Has Occurred (Timeout",
-                    ""},
-        FailureCase{"KilledInDirectoryScan", DyingOn("MLSD:2"), "", false, false,
-                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
-        FailureCase{"KilledInCrawl", DyingOn("RETR:3"), "", false, false, RunOutcome::Aborted,
-                    "Lost the connection to 127.0.0.1", ""},
-        FailureCase{"ControlStalledInCrawl", StallingOn("RETR:3:silent"), "", false, false,
-                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
-        FailureCase{"DataStalledInCrawl", StallingOn("RETR:3:trickle"), "", false, false,
-                    RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
-        FailureCase{"UnlistableDirectory", Denying("/www/secret"), "", false, false,
-                    RunOutcome::Aborted, "Error Listing refused: 550 Permission denied.", ""},
-        FailureCase{"UnretrievablePage", Denying("/www/locked.html"), "", false, false,
-                    RunOutcome::Finished, "Error ", "/www/locked.html"}),
+    ::testing::Values(FailureCase{"WrongPassword",
+                                  {},
+                                  "",
+                                  true,
+                                  false,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Login denied",
+                                  ""},
+                      FailureCase{"RefusedPort",
+                                  {},
+                                  "",
+                                  false,
+                                  true,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Couldn't connect",
+                                  ""},
+                      FailureCase{"StalledGreeting",
+                                  {},
+                                  "greeting",
+                                  false,
+                                  false,
+                                  RunOutcome::Failed,
+                                  "An Error Has Occurred (Timeout",
+                                  ""},
+                      FailureCase{"KilledInDirectoryScan", DyingOn("MLSD:2"), "", false, false,
+                                  RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
+                      FailureCase{"KilledInCrawl", DyingOn("RETR:3"), "", false, false,
+                                  RunOutcome::Aborted, "Lost the connection to 127.0.0.1", ""},
+                      FailureCase{"ControlStalledInCrawl", StallingOn("RETR:3:silent"), "", false,
+                                  false, RunOutcome::Aborted, "Lost the connection to 127.0.0.1",
+                                  ""},
+                      FailureCase{"DataStalledInCrawl", StallingOn("RETR:3:trickle"), "", false,
+                                  false, RunOutcome::Aborted,
+                                  "Error The host stalled: less than 1024 bytes in 2 s", "", 1},
+                      FailureCase{"UnlistableDirectory", Denying("/www/secret"), "", false, false,
+                                  RunOutcome::Aborted,
+                                  "Error Listing refused: 550 Permission denied.", ""},
+                      FailureCase{"UnretrievablePage", Denying("/www/locked.html"), "", false,
+                                  false, RunOutcome::Finished, "Error ", "/www/locked.html"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(RemoteRunTest, UrlCheckSortsTheAddressesIntoReferencesAndInvalidReferences) {

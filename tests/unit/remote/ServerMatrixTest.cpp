@@ -214,9 +214,11 @@ TEST_P(HostFaultTest, EndsAsTheFaultSays) {
         if (c.fault == Fault::ControlStalled && pyftpdlib) pyftpdlib->Stall("silent");
     };
     bool retrieving = false;
-    // The dialogue of a page fetched ahead reaches the trace after the page: one connection
-    // shows the 150 while the data still flows.
-    if (c.fault == Fault::DataStalled && vsftpd) run.program.options.FTP_CONNECTIONS = 1;
+    // On one connection the stall meets the transfer under way (the dialogue of a page fetched
+    // ahead reaches the trace after the page): a host that stops answering is lost, one that
+    // stops sending has stalled. On several, whichever transfer the run takes first says it.
+    if (c.fault == Fault::DataStalled || c.fault == Fault::ControlStalled)
+        run.program.options.FTP_CONNECTIONS = 1;
     run.view.onTrace = [&](const std::string& line) {
         if (c.fault != Fault::DataStalled || !vsftpd) return;
         if (line == "RETR /www/about.html") retrieving = true;
