@@ -160,6 +160,7 @@ Retrieval FileRetrieval::HostFailure(const std::string& target, const FetchedPag
         reason = error.Reply().empty() ? error.Description() : error.Reply();
     } catch (const std::exception& error) {
         messages.MessageHandler(false, ErrorMessage(error));
+        reason = DescribeFailure(error).description;
     }
     if (fault != TransferFault::Stalled && m_context.StopIfHostLost(page.connectionLost))
         return Retrieval::Stopped;
@@ -173,7 +174,9 @@ Retrieval FileRetrieval::HostFailure(const std::string& target, const FetchedPag
     const std::string tries = fault == TransferFault::Transient
                                   ? " after " + std::to_string(kHostFileTries) + " tries"
                                   : "";
-    messages.MessageHandler(false, "Unable to retrieve " + target + tries + " - Aborting");
+    // The last message before the end names the reason: the summary of zentrel-cli shows it.
+    messages.MessageHandler(
+        false, "Unable to retrieve " + target + tries + " (" + reason + ") - Aborting");
     m_context.SetStopped();
     return Retrieval::Stopped;
 }

@@ -93,9 +93,12 @@ TEST_P(DownloadOutcomesTest, AFaultThatPersistsAbortsTheRunWithTheReason) {
     EXPECT_EQ(run.Remote(*server, "/www/index.html"), RunOutcome::Aborted);
     const std::string messages = ::testing::PrintToString(run.view.messages);
     EXPECT_TRUE(run.PostedStartingWith(c.reason)) << messages;
-    EXPECT_TRUE(run.Posted(c.transient
-                               ? "Unable to retrieve /www/index.html after 4 tries - Aborting"
-                               : "Unable to retrieve /www/index.html - Aborting"))
+    // The last word before the end names the reason, the host's reply where it gave one.
+    const std::string kind = c.kind;
+    EXPECT_TRUE(run.PostedStartingWith(
+        std::string(c.transient ? "Unable to retrieve /www/index.html after 4 tries ("
+                                : "Unable to retrieve /www/index.html (") +
+        (kind == "short" ? "the host sent " : kind + " ")))
         << messages;
     EXPECT_FALSE(run.Posted("Zentrel Finished"));
     EXPECT_TRUE(run.program.InvalidReferences.Empty());
