@@ -36,7 +36,8 @@ void HostHandler::ReadNamedScripts() {
     for (;;) {
         while (!m_context.Stopped() && scripts.NextScript(script, page)) {
             Target(script);
-            if (m_retrieval.RetrieveFile(false) == 0 && !m_context.Stopped())
+            if (m_retrieval.RetrieveFile(false) == platform::Retrieval::Fetched &&
+                !m_context.Stopped())
                 FileRetrievedScript(page);
         }
         if (m_context.Stopped()) return;
