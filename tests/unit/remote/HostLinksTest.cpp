@@ -97,7 +97,8 @@ TEST_P(HostLinksTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
     const SevenLists localLists(local.program, m_host.Path().string());
     EXPECT_EQ(remote.unused, localLists.unused);
     EXPECT_EQ(remote.duplicates, localLists.duplicates);
-    EXPECT_EQ(localLists.directories, (std::vector<std::string>{"/www/img/", "/www/shared/"}));
+    EXPECT_EQ(localLists.directories,
+              (std::vector<std::string>{"/www/img/", "/www/real/", "/www/shared/"}));
     EXPECT_TRUE(localLists.invalid.empty());
 }
 
