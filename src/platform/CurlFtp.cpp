@@ -99,6 +99,9 @@ void CurlFtp::FtpConnect() {
     m_listAll = !Sftp();
     m_offersTls = false;
     m_sessionBroken = false;
+    if (!m_sharesCertificates)
+        m_certificates = std::make_shared<CertificateStore>(m_session.trust.caFile);
+    m_tls.Configure(m_address.host, m_certificates, m_session.trust.fingerprints);
     // "*": a host without FEAT still serves the session.
     std::unique_ptr<curl_slist, ListDeleter> feat(curl_slist_append(nullptr, "*FEAT"));
     Prepare("");
@@ -119,6 +122,8 @@ std::unique_ptr<FtpXCtl> CurlFtp::NewConnection() const {
     connection->m_transferMaximum = m_transferMaximum;
     connection->m_lowSpeedFloor = m_lowSpeedFloor;
     connection->m_stop = m_stop;
+    connection->m_certificates = m_certificates;
+    connection->m_sharesCertificates = true;
     return connection;
 }
 
@@ -347,7 +352,6 @@ void CurlFtp::SecureConnection() {
         // TLS on the control and every data connection, or no login at all.
         curl_easy_setopt(m_curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(m_curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-        m_tls.Configure(m_address.host, m_session.trust.caFile, m_session.trust.fingerprints);
         m_tls.Install(m_curl);
     } else if (protocol == Protocol::Sftp) {
         curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES,

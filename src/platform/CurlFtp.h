@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -145,6 +146,10 @@ private:
     common::HostAddress m_address;
     std::uint16_t m_port = 21;
     TlsVerifier m_tls;
+    // The run's trusted certificates: made by the first connection's connect and
+    // handed to every further one.
+    std::shared_ptr<CertificateStore> m_certificates;
+    bool m_sharesCertificates = false;
     std::string m_hostKeyRefusal;
     std::optional<HostKey> m_refusedKey;
     // The reply line that closes the SFTP operation under way in the trace.

@@ -5,6 +5,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <utility>
+
 #include "HostTrust.h"
 
 namespace zentrel::platform {
@@ -54,10 +56,10 @@ std::string Reason(int error, const std::string& host) {
 
 }  // namespace
 
-void TlsVerifier::Configure(const std::string& host, const std::string& caFile,
+void TlsVerifier::Configure(const std::string& host, std::shared_ptr<CertificateStore> store,
                             const std::string& fingerprints) {
     m_host = host;
-    m_caFile = caFile;
+    m_store = std::move(store);
     m_fingerprints = fingerprints;
 }
 
@@ -67,17 +69,14 @@ void TlsVerifier::Install(CURL* curl) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
     curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &TlsVerifier::SslContext);
     curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, this);
+    CertificateStore::Install(curl);
 }
 
 CURLcode TlsVerifier::SslContext(CURL*, void* sslContext, void* self) {
     auto* verifier = static_cast<TlsVerifier*>(self);
     auto* context = static_cast<SSL_CTX*>(sslContext);
-    if (!verifier->m_caFile.empty() &&
-        X509_STORE_load_file(SSL_CTX_get_cert_store(context), verifier->m_caFile.c_str()) != 1) {
-        verifier->m_refusal =
-            "TLS_CA_FILE " + verifier->m_caFile + " cannot be read as a file of PEM certificates";
+    if (!verifier->m_store->InstallStore(context, verifier->m_refusal))
         return CURLE_SSL_CACERT_BADFILE;
-    }
     SSL_CTX_set_cert_verify_callback(context, &TlsVerifier::Verify, self);
     return CURLE_OK;
 }

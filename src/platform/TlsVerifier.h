@@ -3,7 +3,10 @@
 #include <curl/curl.h>
 #include <openssl/types.h>
 
+#include <memory>
 #include <string>
+
+#include "CertificateStore.h"
 
 namespace zentrel::platform {
 
@@ -12,10 +15,11 @@ namespace zentrel::platform {
 /// certificate's fingerprint against TLS_FINGERPRINTS. A refusal keeps the reason.
 class TlsVerifier {
 public:
-    /// Sets the host and the trust of the next connections.
-    void Configure(const std::string& host, const std::string& caFile,
+    /// Sets the host and the trust of the next connections: the run's certificates and the
+    /// pinned fingerprints.
+    void Configure(const std::string& host, std::shared_ptr<CertificateStore> store,
                    const std::string& fingerprints);
-    /// Installs the check on a curl handle (OpenSSL builds of libcurl).
+    /// Installs the check and the run's certificates on a curl handle (OpenSSL builds of libcurl).
     void Install(CURL* curl);
     /// Forgets the last refusal.
     void Reset() { m_refusal.clear(); }
@@ -27,7 +31,7 @@ private:
     static int Verify(X509_STORE_CTX* store, void* self);
 
     std::string m_host;
-    std::string m_caFile;
+    std::shared_ptr<CertificateStore> m_store;
     std::string m_fingerprints;
     std::string m_refusal;
 };

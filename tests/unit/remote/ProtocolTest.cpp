@@ -177,6 +177,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.certificate);
     });
 
+TEST_F(ProtocolTest, ACaFileThatCannotBeReadIsNamedOnEveryConnect) {
+    auto server = StartFtps("implicit", "good");
+    m_data.Write("not-pem.txt", "not a certificate\n");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RemoteRun run(m_data.Path(), {});
+        run.program.options.TLS_CA_FILE = (m_data.Path() / "not-pem.txt").string();
+        EXPECT_EQ(RunFtps(run, *server, "ftps://"), RunOutcome::Failed);
+        EXPECT_TRUE(run.PostedStartingWith("An Error Has Occurred (TLS_CA_FILE " +
+                                           run.program.options.TLS_CA_FILE +
+                                           " cannot be read as a file of PEM certificates"))
+            << Messages(run);
+    }
+    EXPECT_EQ(server->Logins(), 0);
+}
+
 TEST_F(ProtocolTest, SftpFindsWhatTheLocalRunFindsOnceItsHostKeyIsTrusted) {
     SftpServer server;
     const std::string fingerprint = server.HostKeyFingerprint();

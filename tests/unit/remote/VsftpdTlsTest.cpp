@@ -34,8 +34,9 @@ protected:
                  fs::copy_options::recursive);
     }
 
-    // vsftpd with TLS for a local user, required for the login and every transfer or only
-    // offered.
+    // vsftpd with TLS for a local user, required for the login and every transfer (each data
+    // connection resuming its own control connection's TLS session, as vsftpd's default
+    // demands) or only offered.
     std::unique_ptr<VsftpdServer> Start(bool required) {
         VsftpdOptions options;
         options.root = m_host.Path();
@@ -46,7 +47,7 @@ protected:
                                "rsa_cert_file=" + (certificates / "good.pem").string(),
                                "rsa_private_key_file=" + (certificates / "good.key").string(),
                                "ssl_ciphers=HIGH",
-                               "require_ssl_reuse=NO",
+                               "require_ssl_reuse=" + force,
                                "force_local_logins_ssl=" + force,
                                "force_local_data_ssl=" + force};
         return std::make_unique<VsftpdServer>(options);
