@@ -40,11 +40,16 @@ struct Address {
     Clock::time_point notBefore{};
 };
 
+/// A host whose requests timed out this often is taken as not answering.
+constexpr int kSilentAfterTimeouts = 2;
+constexpr char kNotAnswering[] = "host not answering";
+
 /// The requests waiting for one host, and what the host allows now.
 struct Host {
     std::deque<std::size_t> waiting;
     int active = 0;
     Clock::time_point notBefore{};
+    int timeouts = 0;
 };
 
 /// One request in flight.
@@ -170,6 +175,10 @@ private:
         const Clock::time_point now = Clock::now();
         const int parallel = std::max(1, m_control.parallel);
         for (auto& [key, host] : m_hosts) {
+            if (host.timeouts >= kSilentAfterTimeouts) {
+                GiveUp(host);
+                continue;
+            }
             while (!host.waiting.empty() && host.active < m_limits.perHost &&
                    host.notBefore <= now && static_cast<int>(m_requests.size()) < parallel) {
                 const std::size_t index = host.waiting.front();
@@ -239,6 +248,11 @@ private:
         answer.body = std::move(request->body);
         if (!arrived) answer.error = CurlFailure(result, request->error).Description();
         Remove(*request);
+        if (result == CURLE_OPERATION_TIMEDOUT && ++host.timeouts >= kSilentAfterTimeouts) {
+            Answer(index, std::move(answer));
+            GiveUp(host);
+            return;
+        }
 
         // Some hosts refuse HEAD, or answer it wrongly; their GET answer decides.
         const bool headRefused =
@@ -270,6 +284,23 @@ private:
             Enqueue(index);
         } else {
             Answer(index, std::move(answer));
+        }
+    }
+
+    /// A host that did not answer twice is not asked again: its other addresses, waiting or
+    /// asked, get that answer now instead of a time-out each.
+    void GiveUp(Host& host) {
+        HttpAnswer silent;
+        silent.error = kNotAnswering;
+        for (const std::size_t index : host.waiting) Answer(index, silent);
+        host.waiting.clear();
+        std::vector<Request*> asked;
+        for (const auto& request : m_requests)
+            if (request->host == &host) asked.push_back(request.get());
+        for (Request* request : asked) {
+            const std::size_t index = request->address;
+            Remove(*request);
+            Answer(index, silent);
         }
     }
 

@@ -11,7 +11,8 @@ namespace zentrel::platform {
 /// The HTTP component on libcurl's multi interface, for http and https addresses only. Each
 /// address is asked with HEAD, and with GET where the host refuses HEAD; redirects are followed
 /// request by request, so that every request keeps to the per-host limit; 429 and 503 are asked
-/// again after the wait the host names.
+/// again after the wait the host names (seconds or an HTTP date); a host whose requests timed out
+/// twice is not asked again, and its other addresses are answered "host not answering" at once.
 class CurlHttp : public HttpClient {
 public:
     explicit CurlHttp(HttpLimits limits = {});

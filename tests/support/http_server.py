@@ -26,11 +26,13 @@ Every address answers HEAD as it answers GET, without the body, except where sai
   /retry/CODE/S/KEY   the first request for KEY answers CODE (429 or 503) with Retry-After: S,
                       the later ones 200
   /always/CODE/S      always CODE with Retry-After: S
+  /retry-date/CODE/S/KEY  as /retry/, with Retry-After as the HTTP date S seconds ahead
   /stats              lines "highest N", "port P N" (most requests at once, over all ports and
                       per port) and "count METHOD PATH N" (requests so far); not counted itself
   /reset              forgets the counts
 """
 
+import email.utils
 import http.server
 import sys
 import threading
@@ -154,6 +156,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 _retried.add(parts[3])
             if first:
                 self.answer(int(parts[1]), b"<html>later</html>", [("Retry-After", parts[2])])
+            else:
+                self.answer(200, b"<html>now</html>")
+        elif head == "retry-date":
+            with _lock:
+                first = parts[3] not in _retried
+                _retried.add(parts[3])
+            if first:
+                when = email.utils.formatdate(time.time() + int(parts[2]), usegmt=True)
+                self.answer(int(parts[1]), b"<html>later</html>", [("Retry-After", when)])
             else:
                 self.answer(200, b"<html>now</html>")
         elif head == "always":

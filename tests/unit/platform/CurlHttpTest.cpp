@@ -109,6 +109,13 @@ TEST_F(CurlHttpTest, RetriesWaitWhatTheHostAsksAndNoLonger) {
     EXPECT_GE(waited, std::chrono::milliseconds(950));
     EXPECT_EQ(Counter(s_server->Stats(), "count HEAD /retry/429/1/wait"), 2);
 
+    // An HTTP date is honoured as the seconds until then (whole seconds: 2 s ahead waits 1-2 s).
+    const auto dated = Clock::now();
+    EXPECT_EQ(http.Fetch(s_server->Url("/retry-date/503/2/date")).status, 200);
+    EXPECT_GE(Clock::now() - dated, std::chrono::milliseconds(950));
+    EXPECT_LT(Clock::now() - dated, std::chrono::seconds(4));
+    EXPECT_EQ(Counter(s_server->Stats(), "count HEAD /retry-date/503/2/date"), 2);
+
     // A wait beyond the bound is cut to it; the retries end with the host's last answer.
     HttpLimits limits = TestLimits();
     limits.maxRetryWaitSeconds = 1;
@@ -169,6 +176,32 @@ TEST_F(CurlHttpTest, AStallCostsOnlyItsOwnTimeAndStopEndsTheWait) {
     EXPECT_LT(took, std::chrono::milliseconds(1300));
     EXPECT_FALSE(cut[0].transferOk);
     EXPECT_FALSE(cut[1].transferOk);
+}
+
+TEST(CurlHttpHosts, AHostThatTimedOutTwiceIsNotAskedAgain) {
+    HttpServer hosts(2);
+    hosts.Stats(true);
+    std::vector<std::string> urls;
+    for (int i = 0; i < 10; ++i) urls.push_back(hosts.Url("/stall/" + std::to_string(i)));
+    urls.push_back(hosts.Url("/delay/2500/late", 1));
+    CurlHttp http(TestLimits());
+    const auto answers = http.FetchAll(urls, {.parallel = 64});
+    int timedOut = 0;
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_FALSE(answers[i].transferOk);
+        if (answers[i].error != "host not answering") {
+            ++timedOut;
+            EXPECT_NE(answers[i].error.find("imeout"), std::string::npos) << answers[i].error;
+        }
+    }
+    EXPECT_EQ(timedOut, 2);
+    // The other host is judged on its own answers.
+    EXPECT_FALSE(answers[10].transferOk);
+    EXPECT_NE(answers[10].error.find("imeout"), std::string::npos) << answers[10].error;
+    const std::string stats = hosts.Stats();
+    int asked = 0;
+    for (int i = 0; i < 10; ++i) asked += Counter(stats, "count HEAD /stall/" + std::to_string(i));
+    EXPECT_EQ(asked, 2) << stats;
 }
 
 TEST(CurlHttpHosts, AtMostTwoPerHostAndTheSettingOverAll) {
