@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ConnectHint.h"
 #include "CurlSupport.h"
 #include "FtpText.h"
 #include "common/RunError.h"
@@ -95,6 +96,7 @@ void CurlFtp::FtpConnect() {
     m_address = common::ParseHostName(m_session.host);
     m_port = common::EffectivePort(m_address.protocol, static_cast<std::int16_t>(m_session.port));
     m_refusedKey.reset();
+    m_refusedCertificate.reset();
     m_mlsd = false;
     m_listAll = !Sftp();
     m_offersTls = false;
@@ -376,12 +378,14 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_bodyBytes = 0;
     m_lastReply.clear();
     m_sftpRefusal.clear();
+    m_greeted = false;
     m_inFeat = false;
     m_sent.Clear();
     m_received.Clear();
     m_tls.Reset();
     m_hostKeyRefusal.clear();
     const CURLcode result = Transfer();
+    if (m_tls.Refused()) m_refusedCertificate = m_tls.Refused();
     m_received.Flush([this](const std::string& line) { Raise([&] { m_events->FtpReply(line); }); });
     if (!m_sftpSuccess.empty()) TraceSftpOutcome(result, m_sftpSuccess);
     m_sftpSuccess.clear();
@@ -442,6 +446,12 @@ common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const
     // curl reports a host's 421 (too many users, closing down) as a time-out: its own words say
     // more.
     if (m_lastReply.rfind("421", 0) == 0) return common::RunError(result, m_lastReply);
+    if (operation == kConnect && !Sftp()) {
+        const std::optional<std::string> hint =
+            ConnectHint({m_address, m_port, result, m_errorBuffer,
+                         IsRefusal(m_lastReply) ? m_lastReply : "", m_greeted});
+        if (hint) return common::RunError(result, *hint);
+    }
     if (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_FTP_ACCEPT_TIMEOUT)
         return CurlFailure(result, m_errorBuffer);
     // The host's own words say why: "530 Non-anonymous sessions must use encryption." is not a
@@ -506,6 +516,7 @@ void CurlFtp::Dialogue(curl_infotype type, std::string_view bytes) {
     const bool sent = type == CURLINFO_HEADER_OUT;
     (sent ? m_sent : m_received).Feed(bytes, [&](const std::string& line) {
         Raise([&] { m_events->FtpReply(line); });
+        if (!sent) m_greeted = true;
         // The PWD that follows the login is answered while FtpOperation reads 10.
         if (sent && m_operation == kConnect && line == "PWD") m_operation = kOperationPwd;
         if (!sent && m_operation == kOperationPwd && IsFinalReply(line)) m_operation = kConnect;

@@ -69,6 +69,9 @@ public:
     void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }
     void SetFtpTrust(const FtpTrust& trust) override { m_next.trust = trust; }
     std::optional<HostKey> RefusedHostKey() const override { return m_refusedKey; }
+    std::optional<HostCertificate> RefusedCertificate() const override {
+        return m_refusedCertificate;
+    }
     std::unique_ptr<FtpXCtl> NewConnection() const override;
     bool FtpOffersTls() const override { return m_offersTls; }
 
@@ -152,6 +155,7 @@ private:
     bool m_sharesCertificates = false;
     std::string m_hostKeyRefusal;
     std::optional<HostKey> m_refusedKey;
+    std::optional<HostCertificate> m_refusedCertificate;
     // The reply line that closes the SFTP operation under way in the trace.
     std::string m_sftpSuccess;
     std::int32_t m_operation = 0;
@@ -162,9 +166,10 @@ private:
     LineAssembler m_received;
     std::exception_ptr m_eventFailure;
     std::exception_ptr m_transferFailure;
-    // The host's last final reply in this request; for SFTP, the refusal of the file as the
-    // trace shows it.
+    // The host's last final reply in this request, and whether it sent any reply line; for
+    // SFTP, the refusal of the file as the trace shows it.
     std::string m_lastReply;
+    bool m_greeted = false;
     std::string m_sftpRefusal;
     // The quoted command of FtpDeleteFile or FtpRemoveDirectory, and the host's final reply.
     std::string m_quoted;

@@ -103,6 +103,8 @@ public:
     virtual void SetFtpTrust(const FtpTrust&) {}
     /// The unknown SFTP host key that the last connect refused, if it refused one.
     virtual std::optional<HostKey> RefusedHostKey() const { return std::nullopt; }
+    /// The FTPS certificate that the last connect refused, if it refused one.
+    virtual std::optional<HostCertificate> RefusedCertificate() const { return std::nullopt; }
     /// A new, unconnected component with the settings of this one's session, for one more
     /// connection to the same host; nullptr where there is none.
     virtual std::unique_ptr<FtpXCtl> NewConnection() const { return nullptr; }

@@ -33,6 +33,22 @@ struct HostKey {
     std::string fingerprint;
 };
 
+/// An FTPS certificate that the last connect refused: what a front end shows beside the
+/// question whether to trust it.
+struct HostCertificate {
+    std::string host;
+    /// The names as OpenSSL's one-line form shows them ("CN = 127.0.0.1").
+    std::string subject;
+    std::string issuer;
+    /// Validity, "YYYY-MM-DD hh:mm:ss UTC".
+    std::string notBefore;
+    std::string notAfter;
+    /// The full SHA-256 fingerprint, hex pairs with colons.
+    std::string fingerprint;
+    /// Why it was refused, as the message says it.
+    std::string reason;
+};
+
 /// The host key of a raw SSH key blob.
 HostKey MakeHostKey(const std::string& host, std::uint16_t port, const unsigned char* blob,
                     std::size_t length);

@@ -44,6 +44,9 @@ public:
     std::optional<HostKey> RefusedHostKey() const override {
         return m_real ? m_real->RefusedHostKey() : std::nullopt;
     }
+    std::optional<HostCertificate> RefusedCertificate() const override {
+        return m_real ? m_real->RefusedCertificate() : std::nullopt;
+    }
     bool FtpOffersTls() const override { return m_real && m_real->FtpOffersTls(); }
 
     void SetFtpNoPassive(bool noPassive) override { Real().SetFtpNoPassive(noPassive); }

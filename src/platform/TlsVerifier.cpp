@@ -1,10 +1,12 @@
 #include "TlsVerifier.h"
 
 #include <arpa/inet.h>
+#include <openssl/bio.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
+#include <ctime>
 #include <utility>
 
 #include "HostTrust.h"
@@ -36,8 +38,36 @@ std::string Fingerprint(X509* certificate) {
     return text;
 }
 
-std::string Reason(int error, const std::string& host) {
+// A name in OpenSSL's one-line form, "CN = Zentrel Test CA".
+std::string NameText(const X509_NAME* name) {
+    if (name == nullptr) return "";
+    BIO* bio = BIO_new(BIO_s_mem());
+    if (bio == nullptr) return "";
+    X509_NAME_print_ex(bio, name, 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    std::string text(data, static_cast<std::size_t>(length > 0 ? length : 0));
+    BIO_free(bio);
+    return text;
+}
+
+std::string TimeText(const ASN1_TIME* time) {
+    std::tm parts{};
+    if (time == nullptr || ASN1_TIME_to_tm(time, &parts) != 1) return "";
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+    return text;
+}
+
+std::string Reason(int error, const std::string& host, X509* failing) {
     switch (error) {
+        // The chain ends at an authority that is not among the trusted ones.
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+            return "the certificate was issued by an authority this system does not trust: " +
+                   NameText(failing != nullptr ? X509_get_issuer_name(failing) : nullptr);
         case X509_V_ERR_HOSTNAME_MISMATCH:
         case X509_V_ERR_IP_ADDRESS_MISMATCH:
             return "it is not made out to " + host + " (name mismatch)";
@@ -46,7 +76,6 @@ std::string Reason(int error, const std::string& host) {
         case X509_V_ERR_CERT_NOT_YET_VALID:
             return "it is not valid yet";
         case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
-        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
             return "it is self-signed";
         default:
             break;
@@ -90,16 +119,29 @@ int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {
         X509_VERIFY_PARAM_set1_host(param, verifier->m_host.c_str(), verifier->m_host.size());
     }
     if (X509_verify_cert(store) == 1) return 1;
-    const std::string fingerprint = Fingerprint(X509_STORE_CTX_get0_cert(store));
+    X509* certificate = X509_STORE_CTX_get0_cert(store);
+    const std::string fingerprint = Fingerprint(certificate);
     if (!fingerprint.empty() && FingerprintListed(verifier->m_fingerprints, fingerprint)) {
         X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
     }
-    verifier->m_refusal = "The certificate of " + verifier->m_host + " is not trusted: " +
-                          Reason(X509_STORE_CTX_get_error(store), verifier->m_host) +
-                          " (SHA-256 fingerprint " + fingerprint +
+    HostCertificate refused;
+    refused.host = verifier->m_host;
+    if (certificate != nullptr) {
+        refused.subject = NameText(X509_get_subject_name(certificate));
+        refused.issuer = NameText(X509_get_issuer_name(certificate));
+        refused.notBefore = TimeText(X509_get0_notBefore(certificate));
+        refused.notAfter = TimeText(X509_get0_notAfter(certificate));
+    }
+    refused.fingerprint = fingerprint;
+    refused.reason = Reason(X509_STORE_CTX_get_error(store), verifier->m_host,
+                            X509_STORE_CTX_get_current_cert(store));
+    verifier->m_refusal = "The certificate of " + verifier->m_host +
+                          " is not trusted: " + refused.reason + " (SHA-256 fingerprint " +
+                          fingerprint +
                           "). To trust it, name its certificate authority in TLS_CA_FILE or "
                           "add the fingerprint to TLS_FINGERPRINTS";
+    verifier->m_refused = std::move(refused);
     return 0;
 }
 

@@ -4,9 +4,11 @@
 #include <openssl/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CertificateStore.h"
+#include "HostTrust.h"
 
 namespace zentrel::platform {
 
@@ -22,9 +24,14 @@ public:
     /// Installs the check and the run's certificates on a curl handle (OpenSSL builds of libcurl).
     void Install(CURL* curl);
     /// Forgets the last refusal.
-    void Reset() { m_refusal.clear(); }
+    void Reset() {
+        m_refusal.clear();
+        m_refused.reset();
+    }
     /// Why the last connection was refused, or empty.
     const std::string& Refusal() const { return m_refusal; }
+    /// The certificate the last connection refused, if it refused one.
+    const std::optional<HostCertificate>& Refused() const { return m_refused; }
 
 private:
     static CURLcode SslContext(CURL* curl, void* sslContext, void* self);
@@ -34,6 +41,7 @@ private:
     std::shared_ptr<CertificateStore> m_store;
     std::string m_fingerprints;
     std::string m_refusal;
+    std::optional<HostCertificate> m_refused;
 };
 
 }  // namespace zentrel::platform

@@ -24,7 +24,8 @@ struct FtpServerOptions {
     std::string stallOn;
     /// No MLSD: listings come from LIST, as on hosts without RFC 3659.
     bool noMlsd = false;
-    /// "endless-retr", "endless-list" or "endless-line": a host that sends without end.
+    /// "endless-retr", "endless-list" or "endless-line": a host that sends without end;
+    /// "garbage-greeting": a host whose greeting is not an FTP reply.
     std::string hostile;
     /// "KIND:RATE": each RETR goes wrong with the chance RATE, drawn from seed; KIND is a reply
     /// code (425, 450, 451, 452, 500, 530), 426 (the data connection cut half-way) or short

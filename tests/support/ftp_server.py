@@ -34,6 +34,7 @@ HOSTILE:
   endless-retr   RETR sends bytes without end
   endless-list   listings send distinct file lines without end
   endless-line   listings send one line that never ends
+  garbage-greeting  the greeting is an SSH banner, not an FTP reply
 """
 
 import argparse
@@ -259,6 +260,9 @@ def make_handler(options):
         def handle(self):
             if stall_mode() == "greeting":
                 return
+            if options.hostile == "garbage-greeting":
+                self.push(b"SSH-2.0-OpenSSH_9.2p1 Debian-2\r\n")
+                return
             super().handle()
 
         def on_login(self, username):
@@ -330,7 +334,8 @@ def main():
     parser.add_argument("--deny", action="append", default=[])
     parser.add_argument("--die-on")
     parser.add_argument("--no-mlsd", action="store_true")
-    parser.add_argument("--hostile", choices=("endless-retr", "endless-list", "endless-line"))
+    parser.add_argument("--hostile", choices=("endless-retr", "endless-list", "endless-line",
+                                              "garbage-greeting"))
     parser.add_argument("--retr-fault")
     parser.add_argument("--seed", type=int, default=0)
     parser.add_argument("--tls", choices=("explicit", "implicit"))

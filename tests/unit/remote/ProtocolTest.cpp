@@ -124,6 +124,48 @@ TEST_F(ProtocolTest, ExplicitTlsNeverSendsTheLoginToAHostWithoutTls) {
     EXPECT_EQ(plain.Logins(), 0);
 }
 
+// A scheme that does not suit the host is refused with the way out.
+struct SchemeCase {
+    const char* name;
+    const char* serverTls;
+    const char* hostile;
+    const char* scheme;
+    const char* says;
+};
+
+void PrintTo(const SchemeCase& c, std::ostream* os) { *os << c.name; }
+
+class SchemeTest : public ProtocolTest, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(SchemeTest, TheMessageNamesTheWayOut) {
+    const SchemeCase& c = GetParam();
+    FtpServerOptions options;
+    options.root = m_host.Path();
+    options.tls = c.serverTls;
+    options.hostile = c.hostile;
+    FtpServer server(options);
+    RemoteRun run(m_data.Path());
+    EXPECT_EQ(RunFtps(run, server, c.scheme), RunOutcome::Failed);
+    EXPECT_TRUE(Contains(run.view.messages, c.says)) << Messages(run);
+    EXPECT_FALSE(Contains(run.view.messages, "errno")) << Messages(run);
+    EXPECT_EQ(server.Logins(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, SchemeTest,
+    ::testing::Values(
+        SchemeCase{"PlainFtpToATlsOnlyHost", "explicit", "", "",
+                   "the host requires TLS: use ftpes://127.0.0.1"},
+        SchemeCase{"ImplicitTlsToAnExplicitHost", "explicit", "", "ftps://",
+                   "answered in plain text, not TLS: a host that starts TLS on request "
+                   "(AUTH TLS) needs ftpes://127.0.0.1"},
+        SchemeCase{"ExplicitTlsToAnImplicitHost", "implicit", "", "ftpes://",
+                   "sent no greeting: a host that expects TLS from the first byte (implicit "
+                   "TLS, usually port 990) needs ftps://127.0.0.1"},
+        SchemeCase{"AGreetingThatIsNoFtpReply", "", "garbage-greeting", "",
+                   "did not greet as an FTP server does (no 220 reply)"}),
+    [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
+
 // A certificate that fails is refused with the reason; the setting named trusts it.
 struct CertificateCase {
     const char* certificate;
@@ -153,8 +195,16 @@ TEST_P(CertificateTest, RefusedWithTheReasonThenTrusted) {
             "An Error Has Occurred (The certificate of 127.0.0.1 is not "
             "trusted: " +
             std::string(c.reason) + " (SHA-256 fingerprint " + fingerprint + ")";
-        EXPECT_TRUE(run.PostedStartingWith(expected)) << expected;
+        EXPECT_TRUE(run.PostedStartingWith(expected)) << expected << "\n" << Messages(run);
         EXPECT_EQ(server->Logins(), 0);
+        // What a front end shows beside its question.
+        const auto refused = run.ftp.RefusedCertificate();
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->fingerprint, fingerprint);
+        EXPECT_EQ(refused->reason, c.reason);
+        EXPECT_NE(refused->subject.find("CN = "), std::string::npos) << refused->subject;
+        EXPECT_FALSE(refused->issuer.empty());
+        EXPECT_LT(refused->notBefore, refused->notAfter);
     }
     RemoteRun trusted(m_data.Path(), {});
     if (c.pin) {
@@ -170,7 +220,10 @@ INSTANTIATE_TEST_SUITE_P(
     Certificates, CertificateTest,
     ::testing::Values(
         CertificateCase{"self", "it is self-signed", false, true},
-        CertificateCase{"good", "unable to get local issuer certificate", false, false},
+        CertificateCase{"good",
+                        "the certificate was issued by an authority this system does not trust: "
+                        "CN = Zentrel Test CA",
+                        false, false},
         CertificateCase{"expired", "it has expired", true, true},
         CertificateCase{"other", "it is not made out to 127.0.0.1 (name mismatch)", true, true}),
     [](const ::testing::TestParamInfo<CertificateCase>& info) {

@@ -96,6 +96,17 @@ TEST_F(VsftpdTlsTest, ExplicitTlsFindsWhatTheLocalRunFinds) {
     ExpectPasswordNowhere(run, server->Password());
 }
 
+TEST_F(VsftpdTlsTest, PlainFtpToAHostThatRequiresTlsIsToldTheScheme) {
+    const auto server = Start(true);
+    RemoteRun run(m_data.Path(), {});
+    EXPECT_EQ(Run(run, *server, ""), RunOutcome::Failed);
+    EXPECT_TRUE(std::any_of(run.view.messages.begin(), run.view.messages.end(), [](auto& text) {
+        return text.find(
+                   "530 Non-anonymous sessions must use encryption. - the host requires "
+                   "TLS: use ftpes://127.0.0.1") != std::string::npos;
+    })) << Messages(run);
+}
+
 TEST_F(VsftpdTlsTest, PlainFtpToAHostThatOffersTlsGetsTheHint) {
     const auto server = Start(false);
     RemoteRun run(m_data.Path(), {});
