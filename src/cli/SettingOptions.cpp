@@ -1,5 +1,6 @@
 #include "SettingOptions.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ void ApplySettingOptions(common::Program& program, const CheckOptions& options,
     for (const auto& [key, value] : options.sets) Apply(program, key, value);
     SplitPortFromHostName(program);
     if (options.trustHostKey) program.state.AcceptHostKey = *options.trustHostKey;
+    // Like the password, never on the command line, where other users could read it.
+    if (const char* passphrase = std::getenv("SSH_KEY_PASSPHRASE")) {
+        program.state.SshKeyPassphrase = passphrase;
+    }
     if (options.passwordStdin) {
         std::string password;
         if (!std::getline(passwordInput, password)) {

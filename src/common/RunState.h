@@ -32,6 +32,9 @@ struct RunState {
     /// The fingerprint of an unknown SFTP host key the user has agreed to trust for this
     /// program's runs (zentrel-cli --trust-host-key).
     std::string AcceptHostKey;
+    /// The passphrase of the SFTP key files (SSH_KEY_PASSPHRASE), given for this run only:
+    /// never written to a file or the log.
+    std::string SshKeyPassphrase;
     std::string ViewTarget1, ViewTarget2;
     std::string DeleteTarget1, DeleteTarget2;
     std::string MoveTarget1, MoveTarget2;

@@ -55,13 +55,13 @@ std::optional<std::string> ConnectHint(const ConnectAttempt& attempt) {
     }
     if (attempt.greeted || protocol == Protocol::Sftp) return std::nullopt;
     if (attempt.result == CURLE_OPERATION_TIMEDOUT) {
-        return where +
+        return std::string(curl_easy_strerror(attempt.result)) + ": " + where +
                " sent no greeting: a host that expects TLS from the first byte "
                "(implicit TLS, usually port 990) needs " +
                implicitTls;
     }
     if (attempt.result == CURLE_RECV_ERROR || attempt.result == CURLE_WEIRD_SERVER_REPLY ||
-        attempt.result == CURLE_GOT_NOTHING || attempt.result == CURLE_FTP_WEIRD_SERVER_REPLY) {
+        attempt.result == CURLE_GOT_NOTHING) {
         return where +
                " did not greet as an FTP server does (no 220 reply): check the host "
                "name, the port and the scheme (sftp:// for SSH, " +

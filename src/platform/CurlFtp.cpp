@@ -104,18 +104,36 @@ void CurlFtp::FtpConnect() {
     if (!m_sharesCertificates)
         m_certificates = std::make_shared<CertificateStore>(m_session.trust.caFile);
     m_tls.Configure(m_address.host, m_certificates, m_session.trust.fingerprints);
+    if (Sftp()) return ConnectSftp();
     // "*": a host without FEAT still serves the session.
     std::unique_ptr<curl_slist, ListDeleter> feat(curl_slist_append(nullptr, "*FEAT"));
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-    if (Sftp()) {
+    curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
+    Perform(kConnect, true);
+}
+
+void CurlFtp::ConnectSftp() {
+    m_sshLogin.emplace(m_session.trust, !m_session.password.empty());
+    for (m_sshAttempt = 0;; ++m_sshAttempt) {
+        Prepare("");
+        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
         TraceSftp("USER " + m_session.user);
         if (!m_session.password.empty()) TraceSftp("PASS");
         m_sftpSuccess = "230 Logged in over SFTP";
-    } else {
-        curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
+        try {
+            Perform(kConnect, true);
+            return;
+        } catch (const common::RunError& error) {
+            if (error.Number() != CURLE_LOGIN_DENIED) throw;
+            // The next key gets a connect of its own.
+            if (m_sshAttempt + 1 == m_sshLogin->Attempts() || Stopping()) {
+                throw common::RunError(error.Number(),
+                                       m_sshLogin->Refusal(m_session.user, m_address.host));
+            }
+            m_sessionBroken = false;
+        }
     }
-    Perform(kConnect, true);
 }
 
 std::unique_ptr<FtpXCtl> CurlFtp::NewConnection() const {
@@ -356,13 +374,7 @@ void CurlFtp::SecureConnection() {
         curl_easy_setopt(m_curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         m_tls.Install(m_curl);
     } else if (protocol == Protocol::Sftp) {
-        curl_easy_setopt(m_curl, CURLOPT_SSH_AUTH_TYPES,
-                         static_cast<long>(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_PASSWORD |
-                                           CURLSSH_AUTH_KEYBOARD | CURLSSH_AUTH_AGENT));
-        if (!m_session.trust.sshKeyFile.empty()) {
-            curl_easy_setopt(m_curl, CURLOPT_SSH_PRIVATE_KEYFILE,
-                             m_session.trust.sshKeyFile.c_str());
-        }
+        if (m_sshLogin) m_sshLogin->Install(m_curl, m_sshAttempt);
         curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, m_session.trust.knownHostsFile.c_str());
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtp::CheckHostKey);
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
@@ -602,8 +614,12 @@ int CurlFtp::CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, cur
 }
 
 int CurlFtp::Debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
+    auto* ftp = static_cast<CurlFtp*>(self);
     if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
-        static_cast<CurlFtp*>(self)->Dialogue(type, std::string_view(data, size));
+        ftp->Dialogue(type, std::string_view(data, size));
+    // How the SSH login went, key by key.
+    if (type == CURLINFO_TEXT && ftp->m_operation == kConnect && ftp->m_sshLogin)
+        ftp->m_sshLogin->Note(ftp->m_sshAttempt, std::string_view(data, size));
     return 0;
 }
 

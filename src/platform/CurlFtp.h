@@ -13,6 +13,7 @@
 #include "FtpClient.h"
 #include "LineAssembler.h"
 #include "NetworkLimits.h"
+#include "SshLogin.h"
 #include "TlsVerifier.h"
 #include "common/HostAddress.h"
 #include "common/ProgramOptions.h"
@@ -69,6 +70,9 @@ public:
     void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }
     void SetFtpTrust(const FtpTrust& trust) override { m_next.trust = trust; }
     std::optional<HostKey> RefusedHostKey() const override { return m_refusedKey; }
+    std::vector<KeyAttempt> TriedKeys() const override {
+        return m_sshLogin ? m_sshLogin->Tried() : std::vector<KeyAttempt>{};
+    }
     std::optional<HostCertificate> RefusedCertificate() const override {
         return m_refusedCertificate;
     }
@@ -106,6 +110,8 @@ private:
     /// The reply line that closes an SFTP operation in the trace.
     void TraceSftpOutcome(CURLcode result, const std::string& success);
     void SecureConnection();
+    /// Logs in over SFTP, one connect per key until one is accepted.
+    void ConnectSftp();
 
     static size_t WriteBody(char* data, size_t size, size_t count, void* self);
     static int CheckHostKey(CURL*, const curl_khkey* known, const curl_khkey* found,
@@ -156,6 +162,9 @@ private:
     std::string m_hostKeyRefusal;
     std::optional<HostKey> m_refusedKey;
     std::optional<HostCertificate> m_refusedCertificate;
+    // The SFTP session's login and the attempt (key) in use.
+    std::optional<SshLogin> m_sshLogin;
+    std::size_t m_sshAttempt = 0;
     // The reply line that closes the SFTP operation under way in the trace.
     std::string m_sftpSuccess;
     std::int32_t m_operation = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "HostTrust.h"
 #include "common/RunError.h"
@@ -103,6 +104,8 @@ public:
     virtual void SetFtpTrust(const FtpTrust&) {}
     /// The unknown SFTP host key that the last connect refused, if it refused one.
     virtual std::optional<HostKey> RefusedHostKey() const { return std::nullopt; }
+    /// The keys the last SFTP connect tried and what became of each.
+    virtual std::vector<KeyAttempt> TriedKeys() const { return {}; }
     /// The FTPS certificate that the last connect refused, if it refused one.
     virtual std::optional<HostCertificate> RefusedCertificate() const { return std::nullopt; }
     /// A new, unconnected component with the settings of this one's session, for one more

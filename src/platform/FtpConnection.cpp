@@ -1,5 +1,7 @@
 #include "FtpConnection.h"
 
+#include <cstdlib>
+
 namespace zentrel::platform {
 
 void ConnectFtp(FtpXCtl& ftp, const common::Program& program) {
@@ -15,10 +17,17 @@ void ConnectFtp(FtpXCtl& ftp, const common::Program& program) {
     trust.fingerprints = program.options.TLS_FINGERPRINTS;
     trust.knownHostsFile = KnownHostsFile(program);
     trust.sshKeyFile = program.options.SSH_KEY_FILE;
+    trust.userKeyFolder = UserKeyFolder();
+    trust.sshKeyPassphrase = program.state.SshKeyPassphrase;
     trust.acceptHostKey = program.state.AcceptHostKey;
     ftp.SetFtpTrust(trust);
     ftp.FtpConnect();
     ftp.SetNumericOptions(1, 1);
+}
+
+std::string UserKeyFolder() {
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? std::string(home) + "/.ssh" : std::string();
 }
 
 std::string KnownHostsFile(const common::Program& program) {

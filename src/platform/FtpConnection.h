@@ -10,6 +10,8 @@ namespace zentrel::platform {
 /// connect, then the two numeric options.
 void ConnectFtp(FtpXCtl& ftp, const common::Program& program);
 
+/// The folder of the user's own SSH keys, ~/.ssh; empty without a home folder.
+std::string UserKeyFolder();
 /// The program's known_hosts file of SFTP host keys, in the data folder.
 std::string KnownHostsFile(const common::Program& program);
 

@@ -16,6 +16,10 @@ struct FtpTrust {
     std::string knownHostsFile;
     /// The private key for SFTP logins (SSH_KEY_FILE); empty for the user's own keys.
     std::string sshKeyFile;
+    /// The folder of the user's own keys (~/.ssh).
+    std::string userKeyFolder;
+    /// The passphrase of the key files (SSH_KEY_PASSPHRASE); never logged or stored.
+    std::string sshKeyPassphrase;
     /// The fingerprint of an unknown host key the user has agreed to trust: when the host
     /// presents that key it is added to the known hosts.
     std::string acceptHostKey;
@@ -47,6 +51,14 @@ struct HostCertificate {
     std::string fingerprint;
     /// Why it was refused, as the message says it.
     std::string reason;
+};
+
+/// One way an SFTP login tried to prove who the user is, and what became of it.
+struct KeyAttempt {
+    /// A key file's path, "ssh-agent" or "password".
+    std::string key;
+    /// "accepted", or why it failed.
+    std::string outcome;
 };
 
 /// The host key of a raw SSH key blob.

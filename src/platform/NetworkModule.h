@@ -44,6 +44,9 @@ public:
     std::optional<HostKey> RefusedHostKey() const override {
         return m_real ? m_real->RefusedHostKey() : std::nullopt;
     }
+    std::vector<KeyAttempt> TriedKeys() const override {
+        return m_real ? m_real->TriedKeys() : std::vector<KeyAttempt>{};
+    }
     std::optional<HostCertificate> RefusedCertificate() const override {
         return m_real ? m_real->RefusedCertificate() : std::nullopt;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 namespace zentrel::testsupport {
@@ -108,6 +109,10 @@ std::string SftpServer::HostKeyFingerprint() const {
     const std::size_t start = line.find(' ');
     const std::size_t end = line.find(' ', start + 1);
     return start == std::string::npos ? "" : line.substr(start + 1, end - start - 1);
+}
+
+void SftpServer::Authorize(const std::filesystem::path& publicKey) const {
+    std::ofstream(m_state.Path() / "authorized_keys", std::ios::app) << TempFolder::Read(publicKey);
 }
 
 HttpServer::HttpServer(int ports)

@@ -86,6 +86,8 @@ public:
     std::filesystem::path ClientKey() const { return m_state.Path() / "client_key"; }
     /// The host key's fingerprint as ssh-keygen -l prints it ("SHA256:...").
     std::string HostKeyFingerprint() const;
+    /// Lets the key of a public key file log this user in too.
+    void Authorize(const std::filesystem::path& publicKey) const;
 
 private:
     TempFolder m_state;

@@ -1,0 +1,173 @@
+// SFTP logins against OpenSSH's sshd: the user's usual keys, a passphrase, a running ssh-agent,
+// and a refusal that names each key tried and why it failed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "RemoteRun.h"
+
+extern char** environ;
+
+namespace zentrel::remote_test {
+namespace {
+
+namespace fs = std::filesystem;
+using scan::RunOutcome;
+using testsupport::SftpServer;
+using testsupport::TempFolder;
+
+constexpr char kPassphrase[] = "Key-Pass-73x!";
+
+// An environment variable set for one test, restored after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() { m_old ? setenv(m_name, m_old->c_str(), 1) : unsetenv(m_name); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// Makes a key pair with ssh-keygen; an empty passphrase for none.
+fs::path MakeKey(const fs::path& path, const std::string& type, const std::string& passphrase) {
+    fs::create_directories(path.parent_path());
+    const std::string command = "ssh-keygen -q -t " + type + " -N '" + passphrase + "' -f '" +
+                                path.string() + "' </dev/null >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return path;
+}
+
+// ssh-agent on a socket of its own, holding one key, for the test's lifetime.
+class Agent {
+public:
+    Agent(const fs::path& socket, const fs::path& key) : m_socket(socket) {
+        std::vector<std::string> words{"/usr/bin/ssh-agent", "-D", "-a", socket.string()};
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string add =
+            "SSH_AUTH_SOCK='" + socket.string() + "' ssh-add -q '" + key.string() + "' 2>/dev/null";
+        EXPECT_EQ(std::system(add.c_str()), 0);
+    }
+    ~Agent() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    Agent(const Agent&) = delete;
+    Agent& operator=(const Agent&) = delete;
+
+private:
+    fs::path m_socket;
+    pid_t m_pid = -1;
+};
+
+std::string Messages(const RemoteRun& run) {
+    std::string text;
+    for (const auto& message : run.view.messages) text += message + "\n";
+    return text;
+}
+
+class SftpLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(ZENTREL_FIXTURES_DIR) / "remote/site", m_host.Path(),
+                 fs::copy_options::recursive);
+    }
+
+    // A run with the user's keys (SSH_KEY_FILE empty unless keyFile is given).
+    RunOutcome Run(RemoteRun& run, const std::string& keyFile = "",
+                   const std::string& passphrase = "") {
+        run.program.profile.HOST_NAME = "sftp://127.0.0.1";
+        run.program.profile.HOST_PORT = static_cast<std::int16_t>(m_server.Port());
+        run.program.profile.USER_NAME = m_server.User();
+        run.program.options.SSH_KEY_FILE = keyFile;
+        run.program.state.SshKeyPassphrase = passphrase;
+        run.program.state.AcceptHostKey = m_server.HostKeyFingerprint();
+        run.program.profile.START_PATH = (m_host.Path() / "www/index.html").string();
+        return run.engine->HostHandler();
+    }
+
+    fs::path Ssh() const { return m_home.Path() / ".ssh"; }
+
+    TempFolder m_host;
+    TempFolder m_data;
+    TempFolder m_home;
+    SftpServer m_server;
+    ScopedEnv m_homeEnv{"HOME", m_home.Path().string()};
+    ScopedEnv m_agentEnv{"SSH_AUTH_SOCK", ""};
+};
+
+TEST_F(SftpLoginTest, TheUsualKeysAreTriedInTurnAndEachRefusalSaysWhy) {
+    MakeKey(Ssh() / "id_ed25519", "ed25519", "");
+    m_server.Authorize(MakeKey(Ssh() / "id_ecdsa", "ecdsa", kPassphrase).string() + ".pub");
+    m_server.Authorize(MakeKey(Ssh() / "id_rsa", "rsa", "").string() + ".pub");
+    {
+        RemoteRun run(m_data.Path());
+        EXPECT_EQ(Run(run), RunOutcome::Failed);
+        const std::string messages = Messages(run);
+        const std::string ssh = Ssh().string();
+        for (const std::string& part :
+             {"The host 127.0.0.1 refused the SFTP login of " + m_server.User() + ". Tried: ",
+              ssh + "/id_ed25519: refused by the host (not in its authorized keys",
+              ssh + "/id_ecdsa: it has a passphrase: give it as SSH_KEY_PASSPHRASE",
+              ssh + "/id_rsa: refused by the host: RSA keys are signed with SHA-1",
+              std::string("ssh-agent: not running"), std::string("password: none given")}) {
+            EXPECT_NE(messages.find(part), std::string::npos) << part << "\n" << messages;
+        }
+        const auto tried = run.ftp.TriedKeys();
+        // The agent comes with the first connect.
+        ASSERT_EQ(tried.size(), 4u);
+        EXPECT_EQ(tried[0].key, ssh + "/id_ed25519");
+        EXPECT_EQ(tried[1].key, "ssh-agent");
+        EXPECT_EQ(tried[3].key, ssh + "/id_rsa");
+    }
+    RemoteRun run(m_data.Path());
+    ASSERT_EQ(Run(run, "", kPassphrase), RunOutcome::Finished) << Messages(run);
+    EXPECT_EQ(run.ftp.TriedKeys().back().key, Ssh().string() + "/id_ecdsa");
+    EXPECT_EQ(run.ftp.TriedKeys().back().outcome, "accepted");
+    // The passphrase shows nowhere.
+    for (const auto& line : run.view.traces) EXPECT_EQ(line.find(kPassphrase), std::string::npos);
+    EXPECT_EQ(Messages(run).find(kPassphrase), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(m_data.Path() / "Zentrel.log").find(kPassphrase), std::string::npos);
+}
+
+TEST_F(SftpLoginTest, ARunningAgentLogsIn) {
+    const fs::path key = MakeKey(m_home.Path() / "agent/key", "ed25519", "");
+    m_server.Authorize(key.string() + ".pub");
+    const fs::path socket = m_home.Path() / "agent.sock";
+    Agent agent(socket, key);
+    ScopedEnv agentEnv("SSH_AUTH_SOCK", socket.string());
+    RemoteRun run(m_data.Path());
+    ASSERT_EQ(Run(run), RunOutcome::Finished) << Messages(run);
+    ASSERT_FALSE(run.ftp.TriedKeys().empty());
+    EXPECT_EQ(run.ftp.TriedKeys().back().key, "ssh-agent");
+    EXPECT_EQ(run.ftp.TriedKeys().back().outcome, "accepted");
+}
+
+TEST_F(SftpLoginTest, AKeyFileThatIsNotThereIsNamed) {
+    RemoteRun run(m_data.Path());
+    const std::string missing = (m_home.Path() / "no-such-key").string();
+    EXPECT_EQ(Run(run, missing), RunOutcome::Failed);
+    EXPECT_NE(Messages(run).find(missing + ": no such file, or it cannot be read"),
+              std::string::npos)
+        << Messages(run);
+}
+
+}  // namespace
+}  // namespace zentrel::remote_test
