@@ -1,6 +1,8 @@
 #include "CurlFtp.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -83,6 +85,7 @@ CurlFtp::CurlFtp(FtpLimits limits) : m_limits(limits) {
 
 CurlFtp::~CurlFtp() {
     m_events = nullptr;
+    if (Sftp() && Stopping()) CutSftp();
     curl_easy_cleanup(m_curl);
     curl_multi_cleanup(m_multi);
 }
@@ -306,6 +309,7 @@ void CurlFtp::FtpDisconnect() {
     if (Sftp()) {
         TraceSftp("QUIT");
         m_sftpSuccess = "221 Goodbye";
+        if (Stopping()) CutSftp();
     }
     try {
         // Closing the connection at the end of this request sends QUIT with our dialogue hooks.
@@ -375,6 +379,10 @@ void CurlFtp::SecureConnection() {
         m_tls.Install(m_curl);
     } else if (protocol == Protocol::Sftp) {
         if (m_sshLogin) m_sshLogin->Install(m_curl, m_sshAttempt);
+        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtp::OpenSocket);
+        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtp::CloseSocket);
+        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
         curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, m_session.trust.knownHostsFile.c_str());
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtp::CheckHostKey);
         curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
@@ -624,8 +632,29 @@ int CurlFtp::Debug(CURL*, curl_infotype type, char* data, size_t size, void* sel
 }
 
 int CurlFtp::Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto* ftp = static_cast<const CurlFtp*>(self);
-    return ftp->m_watchStop && ftp->Stopping() ? 1 : 0;
+    auto* ftp = static_cast<CurlFtp*>(self);
+    if (!ftp->m_watchStop || !ftp->Stopping()) return 0;
+    if (ftp->Sftp()) ftp->CutSftp();
+    return 1;
+}
+
+void CurlFtp::CutSftp() const {
+    // Closing an SFTP session waits for the host's answer, a second at a time, however
+    // many times; on a host that stopped answering, a socket shut down ends that at once.
+    if (m_sshSocket != CURL_SOCKET_BAD) shutdown(m_sshSocket, SHUT_RDWR);
+}
+
+curl_socket_t CurlFtp::OpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
+    static_cast<CurlFtp*>(self)->m_sshSocket = socket;
+    return socket;
+}
+
+int CurlFtp::CloseSocket(void* self, curl_socket_t socket) {
+    auto* ftp = static_cast<CurlFtp*>(self);
+    // Forgotten before it is closed: the number may soon name another connection's socket.
+    if (ftp->m_sshSocket == socket) ftp->m_sshSocket = CURL_SOCKET_BAD;
+    return ::close(socket);
 }
 
 }  // namespace zentrel::platform

@@ -118,11 +118,17 @@ private:
                             curl_khmatch match, void* self);
     static int Debug(CURL*, curl_infotype type, char* data, size_t size, void* self);
     static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    /// Shuts the SFTP connection's socket down, so that closing the session waits for nothing.
+    void CutSftp() const;
+    static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address);
+    static int CloseSocket(void* self, curl_socket_t socket);
 
     FtpLimits m_limits;
     CURL* m_curl = nullptr;
     CURLM* m_multi = nullptr;
     curl_socket_t m_socket = CURL_SOCKET_BAD;
+    // The SFTP connection's socket while curl keeps it open.
+    curl_socket_t m_sshSocket = CURL_SOCKET_BAD;
     // A request that ended in a way that leaves the dialogue out of step (a time-out, a cut
     // transfer): the session is over even while its socket stays open.
     bool m_sessionBroken = false;

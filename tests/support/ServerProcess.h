@@ -20,6 +20,8 @@ public:
     int Port() const { return m_ports.front(); }
     /// Every port of a server that listens on several (the first line held them all).
     const std::vector<int>& Ports() const { return m_ports; }
+    /// The script's process.
+    pid_t Pid() const { return m_pid; }
     /// Kills the server at once, as a host that goes away would.
     void Stop();
 

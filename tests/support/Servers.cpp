@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+
+#include "ProcessTree.h"
 
 namespace zentrel::testsupport {
 
@@ -114,6 +117,10 @@ std::string SftpServer::HostKeyFingerprint() const {
 void SftpServer::Authorize(const std::filesystem::path& publicKey) const {
     std::ofstream(m_state.Path() / "authorized_keys", std::ios::app) << TempFolder::Read(publicKey);
 }
+
+void SftpServer::Pause() const { SignalTree(m_process->Pid(), SIGSTOP); }
+
+void SftpServer::Resume() const { SignalTree(m_process->Pid(), SIGCONT); }
 
 HttpServer::HttpServer(int ports)
     : m_process(Script("http_server.py"), {"--ports", std::to_string(ports)}) {}

@@ -88,6 +88,9 @@ public:
     std::string HostKeyFingerprint() const;
     /// Lets the key of a public key file log this user in too.
     void Authorize(const std::filesystem::path& publicKey) const;
+    /// Halts (SIGSTOP) or resumes the server and every session: a host that stops answering.
+    void Pause() const;
+    void Resume() const;
 
 private:
     TempFolder m_state;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "ProcessTree.h"
 #include "Servers.h"
 
 extern char** environ;
@@ -67,33 +68,6 @@ void OpenToOthers(const fs::path& root) {
         fs::permissions(entry.path(), entry.is_directory() ? readable | searchable : readable,
                         fs::perm_options::add);
     }
-}
-
-// The process and every process below it: vsftpd gives each session a session of its own,
-// so a process group does not hold them.
-std::vector<pid_t> ProcessTree(pid_t root) {
-    std::map<pid_t, pid_t> parents;
-    std::error_code error;
-    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        // A process may end while it is looked at.
-        std::ifstream stat(it->path() / "stat");
-        std::string text;
-        if (!std::getline(stat, text)) continue;
-        // "pid (comm) state ppid ...": the name may hold blanks, the last ")" ends it.
-        const std::size_t close = text.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(text.substr(close + 1));
-        std::string state;
-        pid_t parent = 0;
-        if (rest >> state >> parent) parents[std::stoi(name)] = parent;
-    }
-    std::vector<pid_t> tree{root};
-    for (std::size_t i = 0; i < tree.size(); ++i)
-        for (const auto& [pid, parent] : parents)
-            if (parent == tree[i]) tree.push_back(pid);
-    return tree;
 }
 
 std::string RandomWord() {
@@ -176,12 +150,7 @@ VsftpdServer::~VsftpdServer() {
     RemoveUser();
 }
 
-void VsftpdServer::Signal(int signal) const {
-    if (m_pid <= 0) return;
-    const std::vector<pid_t> tree = ProcessTree(m_pid);
-    // The sessions first: a listener that dies first hands them to init.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) kill(*it, signal);
-}
+void VsftpdServer::Signal(int signal) const { SignalTree(m_pid, signal); }
 
 void VsftpdServer::Stop() {
     if (m_pid <= 0) return;

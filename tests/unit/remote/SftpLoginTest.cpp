@@ -1,5 +1,6 @@
 // SFTP logins against OpenSSH's sshd: the user's usual keys, a passphrase, a running ssh-agent,
-// and a refusal that names each key tried and why it failed.
+// and a refusal that names each key tried and why it failed; Stop on a host that stopped
+// answering.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "RemoteRun.h"
@@ -92,14 +94,15 @@ protected:
 
     // A run with the user's keys (SSH_KEY_FILE empty unless keyFile is given).
     RunOutcome Run(RemoteRun& run, const std::string& keyFile = "",
-                   const std::string& passphrase = "") {
+                   const std::string& passphrase = "",
+                   const std::string& startPage = "www/index.html") {
         run.program.profile.HOST_NAME = "sftp://127.0.0.1";
         run.program.profile.HOST_PORT = static_cast<std::int16_t>(m_server.Port());
         run.program.profile.USER_NAME = m_server.User();
         run.program.options.SSH_KEY_FILE = keyFile;
         run.program.state.SshKeyPassphrase = passphrase;
         run.program.state.AcceptHostKey = m_server.HostKeyFingerprint();
-        run.program.profile.START_PATH = (m_host.Path() / "www/index.html").string();
+        run.program.profile.START_PATH = (m_host.Path() / startPage).string();
         return run.engine->HostHandler();
     }
 
@@ -167,6 +170,39 @@ TEST_F(SftpLoginTest, AKeyFileThatIsNotThereIsNamed) {
     EXPECT_NE(Messages(run).find(missing + ": no such file, or it cannot be read"),
               std::string::npos)
         << Messages(run);
+}
+
+TEST_F(SftpLoginTest, StopEndsARunOnAStalledHostWithinASecondOnEveryConnection) {
+    // Enough pages that every connection is fetching when the host stops answering.
+    std::string links;
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".html";
+        m_host.Write("many/" + name, "<html><body>" + std::string(4000, 'x') + "</body></html>");
+        links += "<a href=\"" + name + "\">" + name + "</a>\n";
+    }
+    m_host.Write("many/index.html", "<html><body>" + links + "</body></html>");
+    // Limits long enough that only Stop ends the stall.
+    RemoteRun run(m_data.Path(), {});
+    run.program.options.FTP_CONNECTIONS = 8;
+    std::thread stopper;
+    std::chrono::steady_clock::time_point stopped;
+    int retrieved = 0;
+    run.view.onTrace = [&](const std::string& line) {
+        if (stopper.joinable() || line.rfind("RETR ", 0) != 0 || ++retrieved < 40) return;
+        m_server.Pause();
+        stopper = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stopped = std::chrono::steady_clock::now();
+            run.program.state.AbortFlag = true;
+        });
+    };
+    EXPECT_EQ(Run(run, m_server.ClientKey().string(), "", "many/index.html"), RunOutcome::Aborted)
+        << Messages(run);
+    const auto ended = std::chrono::steady_clock::now();
+    ASSERT_TRUE(stopper.joinable());
+    stopper.join();
+    m_server.Resume();
+    EXPECT_LT(ended - stopped, std::chrono::milliseconds(1500));
 }
 
 }  // namespace
