@@ -94,7 +94,7 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     m_listMaximum =
         spin("txtListMaximum",
              "List Maximum:", "Entries a result list may hold before a run stops (LIST_MAXIMUM)",
-             common::kDefaultListMaximum, std::numeric_limits<std::int32_t>::max());
+             common::kLowestListMaximum, std::numeric_limits<std::int32_t>::max());
     m_ftpConnections = spin("txtFtpConnections", "Host Connections:",
                             "Connections to the host during a run, one login each; 1 is a "
                             "single connection (FTP_CONNECTIONS)",

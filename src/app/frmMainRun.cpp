@@ -73,10 +73,13 @@ void frmMain::RunEnded() {
     if (m_lastOutcome != scan::RunOutcome::Finished) DisplayNow();
     if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
     if (m_engine->HitListMaximum()) {
+        const scan::ListMaximumAdvice& advice = m_engine->StopAdvice();
         statusBar()->showMessage(
-            QString("A result list reached its maximum of %1 entries. Raise List Maximum in the "
-                    "Options dialog (LIST_MAXIMUM) and start the run again.")
-                .arg(m_program.options.LIST_MAXIMUM));
+            QString("The %1 reached the list maximum of %2 entries. Set List Maximum to %3 in the "
+                    "Options dialog (LIST_MAXIMUM), enough for this site, and start the run again.")
+                .arg(QString::fromStdString(advice.listName))
+                .arg(m_program.options.LIST_MAXIMUM)
+                .arg(advice.enough));
     }
     emit runFinished();
 }

@@ -160,10 +160,11 @@ bool OutputsWritable(const CheckOptions& options) {
 void PrintStopReason(const common::Program& program, scan::RunOutcome outcome,
                      const ConsoleView& view, const scan::ScanEngine& engine) {
     if (engine.HitListMaximum()) {
-        const std::int64_t maximum = program.options.LIST_MAXIMUM;
-        PrintError("the run stopped because a result list reached the list maximum of " +
-                   std::to_string(maximum) + " entries; raise it with --set LIST_MAXIMUM=" +
-                   std::to_string(std::min<std::int64_t>(maximum * 4, INT32_MAX)));
+        const scan::ListMaximumAdvice& advice = engine.StopAdvice();
+        PrintError(
+            "the run stopped because the " + advice.listName + " reached the list maximum of " +
+            std::to_string(program.options.LIST_MAXIMUM) +
+            " entries; enough for this site: --set LIST_MAXIMUM=" + std::to_string(advice.enough));
         return;
     }
     std::string reason;

@@ -5,9 +5,11 @@
 
 namespace zentrel::common {
 
-void HeldTopics::Start(bool holding) {
+void HeldTopics::Start(bool holding, bool dropping) {
     Drop();
     m_holding = holding;
+    m_dropping = dropping;
+    m_listed = 0;
 }
 
 void HeldTopics::Add(std::size_t before, std::string_view entry, const std::string& from) {

@@ -5,8 +5,12 @@
 
 namespace zentrel::common {
 
-/// Default of LIST_MAXIMUM: the size at which a result list ends the run.
-inline constexpr std::int32_t kDefaultListMaximum = 31000;
+/// Default of LIST_MAXIMUM, the size at which a result list ends the run: a guard against a
+/// runaway run, above the lists of any site of a few million files and references (ten million
+/// references take about 1.8 GB, ten million files about 6.3 GB).
+inline constexpr std::int32_t kDefaultListMaximum = 10'000'000;
+/// The smallest LIST_MAXIMUM the settings take.
+inline constexpr std::int32_t kLowestListMaximum = 31000;
 /// Default of TRANSFER_MAXIMUM: the most bytes one listing or file of the host may bring.
 inline constexpr std::int64_t kDefaultTransferMaximum = 64LL * 1024 * 1024;
 /// The smallest TRANSFER_MAXIMUM: a page or listing of a few KiB must always fit.
@@ -38,7 +42,7 @@ struct ProgramOptions {
     /// Shared with the site profile: a loaded profile replaces it.
     std::int16_t IGNORE_VALUE = 1;
     std::int16_t IGNORECASE = 1;
-    /// Size at which a result list ends the run (at least 31000).
+    /// Size at which a result list ends the run (at least kLowestListMaximum).
     std::int32_t LIST_MAXIMUM = kDefaultListMaximum;
     /// Most bytes one listing or file of the host may bring; a hostile host sending without
     /// end has the transfer cut off there.

@@ -115,8 +115,10 @@ void ReferenceExtractor::FileIgnored(std::string_view target, const char* listNa
     } else {
         m_program.IgnoredReferences.Append(std::string(target));
         m_program.IgnoredReferencesFrom.Append(m_program.state.CurTarget);
+        held.Listed(target);
     }
-    CheckListMaximum(m_program.IgnoredReferences.Count() + held.Count(), listName);
+    // Topics that the run drops anyway take no room of the list maximum.
+    CheckListMaximum(held.Counted(m_program.IgnoredReferences.Count()), listName);
 }
 
 std::size_t ReferenceExtractor::FromHash() {

@@ -91,8 +91,9 @@ void HostHandler::Prepare() {
     program.IgnoredReferencesFrom.Clear();
     // Dropped at the end without a message and read by nothing before: no need to keep
     // topic references as list entries meanwhile.
-    program.heldTopics.Start(program.profile.IGNORE_TOPICS == 1 && program.options.DEBUG != 1 &&
-                             program.options.CHECK_FRAGMENTS != 1);
+    const bool dropping = program.profile.IGNORE_TOPICS == 1;
+    program.heldTopics.Start(
+        dropping && program.options.DEBUG != 1 && program.options.CHECK_FRAGMENTS != 1, dropping);
     program.InvalidReferences.Clear();
     program.InvalidReferencesFrom.Clear();
     program.InvalidReasons.clear();
@@ -366,6 +367,7 @@ RunOutcome HostHandler::End() {
     const bool local = program.state.LocalMode;
     if (m_context.Stopped()) {
         if (!local && m_context.ftp.FtpConnected() == 1) m_context.ftp.FtpDisconnect();
+        if (m_context.messages.ListMaximumReported()) AdviseListMaximum();
         Message("Zentrel Aborted");
         return RunOutcome::Aborted;
     }
@@ -375,6 +377,15 @@ RunOutcome HostHandler::End() {
     Message("Zentrel Finished");
     m_context.view.DisplayList();
     return RunOutcome::Finished;
+}
+
+void HostHandler::AdviseListMaximum() {
+    const common::Program& program = m_context.program;
+    m_advice = {m_context.messages.ListMaximumName(),
+                EnoughListMaximum(program, m_progress, program.DirectoryList.Count() + 1)};
+    Message("The " + m_advice.listName + " reached the list maximum of " +
+            std::to_string(program.options.LIST_MAXIMUM) + " entries; LIST_MAXIMUM=" +
+            std::to_string(m_advice.enough) + " is enough for this site");
 }
 
 RunOutcome HostHandler::Fail(const Failure& failure) {

@@ -10,6 +10,7 @@
 #include "FileRetrieval.h"
 #include "HostConnections.h"
 #include "HostTrace.h"
+#include "ListMaximumAdvice.h"
 #include "RunContext.h"
 #include "platform/RunServices.h"
 #include "refs/PathParser.h"
@@ -26,6 +27,8 @@ public:
                 HostTrace& trace, platform::RunServices& services, platform::FtpEvents& ftpEvents);
 
     RunOutcome Run();
+    /// After a run that a list stopped at the list maximum: the list and a value enough.
+    const ListMaximumAdvice& Advice() const { return m_advice; }
 
 private:
     void Prepare();
@@ -65,6 +68,8 @@ private:
         ~ReadAheadStop() { reader.StopReadAhead(); }
     };
     RunOutcome End();
+    /// Works out and posts what the list maximum that stopped the run should be.
+    void AdviseListMaximum();
     RunOutcome Fail(const Failure& failure);
     void ReturnToIdle();
 
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<HostConnections> m_connections;
     refs::ReferenceExtractor m_extractor;
     ConventionalFiles m_conventions{m_context, m_extractor};
+    ListMaximumAdvice m_advice;
     refs::PathParser m_parser;
     /// Slashes of the start directory: depths count from there.
     std::int64_t m_startSlashes = 0;

@@ -95,7 +95,7 @@ void RunMessages::AppendToLog(const std::string& text) {
 }
 
 void RunMessages::ReportListMaximum(const std::string& name) {
-    m_listMaximumReported.store(true);
+    if (!m_listMaximumReported.exchange(true)) m_listMaximumName = name;
     MessageHandler(false, "Exceeded List Maximum (" + name + ") - List Truncated");
 }
 

@@ -43,6 +43,8 @@ public:
     void StartRun();
     /// True once a list reached the maximum in this run.
     bool ListMaximumReported() const { return m_listMaximumReported.load(); }
+    /// The list that reached the maximum first in this run.
+    const std::string& ListMaximumName() const { return m_listMaximumName; }
 
 private:
     void Post(bool debugMode, const std::string& messageText, bool localMode);
@@ -53,6 +55,7 @@ private:
     HostTrace& m_trace;
     std::recursive_mutex m_postMutex;
     std::atomic<bool> m_listMaximumReported{false};
+    std::string m_listMaximumName;
     std::atomic<bool> m_localMode{false};
     /// Takes Zentrel.log (emptied when fresh), or a log of the run's own when another run
     /// holds it; then the message that says where the log goes, else "".

@@ -27,6 +27,7 @@ struct ScanEngine::Impl {
     DirectoryScan directories;
     FileRetrieval retrieval;
     bool hitListMaximum = false;
+    ListMaximumAdvice advice;
 };
 
 ScanEngine::ScanEngine(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
@@ -53,6 +54,7 @@ RunOutcome ScanEngine::HostHandler() {
     m_impl->trace.SetRunActive(false);
     m_impl->hitListMaximum =
         outcome == RunOutcome::Aborted && m_impl->messages.ListMaximumReported();
+    m_impl->advice = m_impl->hitListMaximum ? run.Advice() : ListMaximumAdvice{};
     return outcome;
 }
 
@@ -87,5 +89,7 @@ void ScanEngine::DirItem(const std::string& item) { m_impl->directories.DirItem(
 void ScanEngine::FtpReply(const std::string& line) { m_impl->trace.FtpReply(line); }
 
 bool ScanEngine::HitListMaximum() const { return m_impl->hitListMaximum; }
+
+const ListMaximumAdvice& ScanEngine::StopAdvice() const { return m_impl->advice; }
 
 }  // namespace zentrel::scan

@@ -10,6 +10,7 @@
 #include "platform/RunServices.h"
 #include "platform/RunView.h"
 #include "platform/SoundPlayer.h"
+#include "scan/ListMaximumAdvice.h"
 
 namespace zentrel::scan {
 
@@ -63,6 +64,8 @@ public:
 
     /// True when the last run ended aborted because a list reached the list maximum.
     bool HitListMaximum() const;
+    /// After such a run: the list that reached it and a LIST_MAXIMUM enough for the site.
+    const ListMaximumAdvice& StopAdvice() const;
 
 private:
     struct Impl;

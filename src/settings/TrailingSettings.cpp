@@ -81,7 +81,7 @@ constexpr char kLowSpeedBytes[] = "LOW_SPEED_BYTES";
 
 const std::vector<TrailingSetting>& TrailingSettings() {
     static const std::vector<TrailingSetting> settings = {
-        Number<&ProgramOptions::LIST_MAXIMUM, kListMaximum, common::kDefaultListMaximum, kInt32High,
+        Number<&ProgramOptions::LIST_MAXIMUM, kListMaximum, common::kLowestListMaximum, kInt32High,
                common::kDefaultListMaximum>(),
         Number<&ProgramOptions::TRANSFER_MAXIMUM, kTransferMaximum, common::kLowestTransferMaximum,
                kInt64High, common::kDefaultTransferMaximum>(),

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 class CliTopics : public Cli {
 protected:
     /// Pages full of topic references among other ignored targets and their repeats, enough of
-    /// them to fill the ignored list at the smallest list maximum.
+    /// them to fill the ignored list at the smallest list maximum if they counted towards it.
     void WriteTopicSite() {
         std::string start;
         for (int p = 0; p < 40; ++p) {
@@ -52,18 +52,23 @@ TEST_F(CliTopics, IgnoredListIsTheSameWhetherTopicsAreNamedOneByOneOrNot) {
     topics = root / "topics";
     fs::create_directories(topics);
     WriteTopicSite();
-    // Dropped at the end; kept (IGNORE_TOPICS off); kept by a run that the full ignored list
-    // stopped, each where it was filed, and the CGI ones dropped all the same.
+    // Dropped at the end; kept (IGNORE_TOPICS off), each where it was filed; kept by a run that
+    // the full ignored list stopped, and the CGI ones dropped all the same.
     for (const std::vector<std::string>& sets :
          {std::vector<std::string>{"LIST_MAXIMUM=100000"},
           std::vector<std::string>{"LIST_MAXIMUM=100000", "IGNORE_TOPICS=0"},
-          std::vector<std::string>{"LIST_MAXIMUM=31000"}}) {
+          std::vector<std::string>{"LIST_MAXIMUM=31000", "IGNORE_TOPICS=0"}}) {
         const std::string named = ReportWith("1", sets);
         ASSERT_NE(named.find("Ignored References Listing"), std::string::npos) << named;
         EXPECT_EQ(ReportWith("0", sets), named) << sets.back();
     }
-    EXPECT_NE(ReportWith("0", {"LIST_MAXIMUM=31000"}).find("t0.html \t#section-1\r\n"),
-              std::string::npos);
+    // The topics that the run drops take no room of the list maximum: 32,000 of them finish at
+    // the smallest.
+    for (const char* debug : {"0", "1"}) {
+        const std::string report = ReportWith(debug, {"LIST_MAXIMUM=31000"});
+        EXPECT_NE(report.find("mailto:m0@example.org"), std::string::npos) << debug;
+        EXPECT_EQ(report.find("#section-1"), std::string::npos) << debug;
+    }
 }
 
 }  // namespace

@@ -254,15 +254,19 @@ void MainWindowTest::listMaximumSaysHowToRaiseIt() {
         for (int i = 0; i < 31050; ++i) index << "<img src=\"i" << i << ".gif\">\n";
     }
     auto w = m_f->MakeWindow();
+    m_f->program.options.LIST_MAXIMUM = common::kLowestListMaximum;
     w->show();
     Run(*w, site + "/index.html");
     QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);
-    QVERIFY(w->statusBar()->currentMessage().contains("LIST_MAXIMUM"));
-    QVERIFY(w->statusBar()->currentMessage().contains("Options"));
+    QCOMPARE(w->statusBar()->currentMessage(),
+             QString("The Reference List reached the list maximum of 31000 entries. Set List "
+                     "Maximum to 47000 in the Options dialog (LIST_MAXIMUM), enough for this "
+                     "site, and start the run again."));
 }
 
 void MainWindowTest::thirtyOneThousandRowsAtOnce() {
     auto w = m_f->MakeWindow();
+    m_f->program.options.LIST_MAXIMUM = common::kLowestListMaximum;
     for (int i = 0; i < 31000; ++i)
         m_f->program.FileList.Append("/www/f" + std::to_string(i) + ".html");
     QAbstractItemModelTester tester(&w->Model(),

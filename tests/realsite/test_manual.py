@@ -2,7 +2,8 @@
 """Checks a real manual from a Debian package with zentrel-cli in local mode.
 
 NAME is one of python (python3-doc), apache (apache2-doc) or postgresql
-(postgresql-doc-15). The run must finish, name no file of the site as an invalid
+(postgresql-doc-15). The run, with the default settings as on a first run, must finish,
+name no file of the site as an invalid
 reference target, name no file as unused that a crawled page or stylesheet loads or
 links to (by the independent count of independent_count.py), and still report every
 target that really is missing, among them a manual's known broken link (the Python

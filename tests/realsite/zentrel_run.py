@@ -33,15 +33,18 @@ def find_manual(name="python"):
     return None
 
 
-def run_zentrel(cli, site, list_maximum=2000000, start="index.html", sets=()):
+def run_zentrel(cli, site, list_maximum=None, start="index.html", sets=()):
     """Checks site/START in local mode with a fresh data folder, with the further settings
-    KEY=VALUE of sets.
+    KEY=VALUE of sets; LIST_MAXIMUM stays at its default unless list_maximum is given, so a
+    manual shows that it finishes on a first run with the defaults.
 
     Returns (exit status, parsed JSON or None, seconds, stderr text).
     """
     with tempfile.TemporaryDirectory(prefix="zentrel-realsite-") as home:
         command = [cli, "--home", home, "check", os.path.join(site, start),
-                   "--set", f"LIST_MAXIMUM={list_maximum}", "--format", "json", "--quiet"]
+                   "--format", "json", "--quiet"]
+        if list_maximum is not None:
+            command += ["--set", f"LIST_MAXIMUM={list_maximum}"]
         for setting in sets:
             command += ["--set", setting]
         began = time.monotonic()

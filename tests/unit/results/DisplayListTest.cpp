@@ -177,6 +177,7 @@ TEST_F(DisplayListTest, ProgressOfUnsortedAndSortedFills) {
 }
 
 TEST_F(DisplayListTest, ListMaximumCapsUnsortedFillsAndWarns) {
+    program.options.LIST_MAXIMUM = common::kLowestListMaximum;
     const std::size_t maximum = program.ListMaximum();
     for (std::size_t i = 0; i < maximum - 1; ++i)
         program.DuplicateList.Append("/f" + std::to_string(i));

@@ -301,12 +301,36 @@ std::string ManyReferences(int count) {
     return page;
 }
 
-TEST_F(LocalEdgeTest, ListMaximumEndsTheRunAborted) {
+TEST_F(LocalEdgeTest, ListMaximumEndsTheRunAbortedWithAValueEnoughForTheSite) {
     Page("index.html", ManyReferences(31005));
+    h.program.options.LIST_MAXIMUM = common::kLowestListMaximum;
     ASSERT_EQ(Run(), RunOutcome::Aborted);
     EXPECT_TRUE(Posted("Exceeded List Maximum (Reference List) - List Truncated"));
+    // The one page was scanned whole: its 31,005 references and half again.
+    EXPECT_TRUE(Posted("The Reference List reached the list maximum of 31000 entries; "
+                       "LIST_MAXIMUM=47000 is enough for this site"));
     EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
     EXPECT_TRUE(h.engine->HitListMaximum());
+    EXPECT_EQ(h.engine->StopAdvice().listName, "Reference List");
+    h.program.options.LIST_MAXIMUM = static_cast<std::int32_t>(h.engine->StopAdvice().enough);
+    EXPECT_EQ(Run(), RunOutcome::Finished);
+}
+
+// The default lets a site of that size finish, and topics the run drops take no room of the
+// list maximum even at its smallest.
+TEST_F(LocalEdgeTest, DefaultListMaximumAndDroppedTopicsLetTheRunFinish) {
+    Page("index.html", ManyReferences(31005));
+    ASSERT_EQ(Run(), RunOutcome::Finished);
+    std::string topics;
+    for (int i = 0; i < 31005; ++i) topics += "<a href=\"#t" + std::to_string(i) + "\">";
+    Page("index.html", topics);
+    h.program.options.LIST_MAXIMUM = common::kLowestListMaximum;
+    for (const std::int16_t debug : {0, 1}) {
+        h.program.options.DEBUG = debug;
+        EXPECT_EQ(Run(), RunOutcome::Finished) << debug;
+    }
+    h.program.profile.IGNORE_TOPICS = 0;
+    EXPECT_EQ(Run(), RunOutcome::Aborted);
 }
 
 TEST_F(LocalEdgeTest, RaisedListMaximumLetsTheRunFinish) {

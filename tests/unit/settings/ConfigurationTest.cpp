@@ -81,7 +81,7 @@ TEST_F(ConfigurationTest, SetDefaultsRefillsListsButKeepsFileMasksAndProfileText
     EXPECT_EQ(program.lstCodeMask.Items(), (std::vector<std::string>{"HTML", "HTM", "MAP"}));
     EXPECT_EQ(program.lstFileMasks.Items(), std::vector<std::string>{".CLASS"});
     EXPECT_EQ(program.options.SOUND, 0);
-    EXPECT_EQ(program.options.LIST_MAXIMUM, 31000);
+    EXPECT_EQ(program.options.LIST_MAXIMUM, 10000000);
     EXPECT_EQ(program.options.FileMaskText, "");
     EXPECT_EQ(program.profile.HOST_NAME, "ftp.example.com");
     EXPECT_EQ(program.profile.START_COL, 33);
@@ -334,7 +334,7 @@ TEST_F(ConfigurationTest, LineEndsInOtherStylesAreReadToo) {
     EXPECT_EQ(ReadFile(IniPath()), file) << "complete, so not rewritten";
 }
 
-TEST_F(ConfigurationTest, ListMaximumIsStoredOnlyWhenRaised) {
+TEST_F(ConfigurationTest, ListMaximumIsStoredOnlyWhenChanged) {
     program.options.LIST_MAXIMUM = 1000000;
     SaveConfigurations(program, sink);
     std::vector<std::string> lines = kDefaultLines;
@@ -350,13 +350,13 @@ TEST_F(ConfigurationTest, ListMaximumIsStoredOnlyWhenRaised) {
     lines.back() = "#LIST_MAXIMUM=500";
     WriteFile(IniPath(), CrLfLines(lines));
     ReadConfigurations(next, sink, notice);
-    EXPECT_EQ(next.options.LIST_MAXIMUM, 31000) << "below the default counts as the default";
+    EXPECT_EQ(next.options.LIST_MAXIMUM, 31000) << "below the lowest counts as the lowest";
 
     lines.back() = "#LIST_MAXIMUM=99999999999";
     WriteFile(IniPath(), CrLfLines(lines));
-    next.options.LIST_MAXIMUM = 31000;
+    next.options.LIST_MAXIMUM = common::kDefaultListMaximum;
     ReadConfigurations(next, sink, notice);
-    EXPECT_EQ(next.options.LIST_MAXIMUM, 31000);
+    EXPECT_EQ(next.options.LIST_MAXIMUM, common::kDefaultListMaximum);
     EXPECT_EQ(ReadFile(IniPath()), CrLfLines(kDefaultLines)) << "a bad record is a read error";
     EXPECT_TRUE(sink.messages.empty());
 }
