@@ -176,8 +176,8 @@ TEST_F(Cli, ListMaximumEndsAbortedWithTheHint) {
     fs::create_directories(many);
     for (int i = 0; i < 31000; ++i)
         std::ofstream(many / (zentrel::test::Numbered("f", i) + ".txt"));
-    const ProcessResult r = Run({"check", "--quiet", Page("index.html"), "--list",
-                                 "Host File List", "--set", "LIST_MAXIMUM=31000"});
+    const ProcessResult r = Run({"check", "--quiet", Page("index.html"), "--list", "Host File List",
+                                 "--set", "LIST_MAXIMUM=31000"});
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find("the File List reached the list maximum of 31000 entries; enough for "
                          "this site: --set LIST_MAXIMUM="),

@@ -307,8 +307,9 @@ TEST_F(LocalEdgeTest, ListMaximumEndsTheRunAbortedWithAValueEnoughForTheSite) {
     ASSERT_EQ(Run(), RunOutcome::Aborted);
     EXPECT_TRUE(Posted("Exceeded List Maximum (Reference List) - List Truncated"));
     // The one page was scanned whole: its 31,005 references and half again.
-    EXPECT_TRUE(Posted("The Reference List reached the list maximum of 31000 entries; "
-                       "LIST_MAXIMUM=47000 is enough for this site"));
+    EXPECT_TRUE(
+        Posted("The Reference List reached the list maximum of 31000 entries; "
+               "LIST_MAXIMUM=47000 is enough for this site"));
     EXPECT_EQ(h.view.messages.back(), "Zentrel Aborted");
     EXPECT_TRUE(h.engine->HitListMaximum());
     EXPECT_EQ(h.engine->StopAdvice().listName, "Reference List");
