@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/RunError.h"
+#include "support/RaisedError.h"
 #include "support/Servers.h"
 
 namespace zentrel::platform {
@@ -79,16 +80,11 @@ protected:
     std::string m_big;
 };
 
-// The RunError a call raises (number 0 when it raises none).
+// The RunError a call raises, which always says what went wrong.
 common::RunError Failure(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const common::RunError& error) {
-        EXPECT_FALSE(error.Description().empty());
-        return error;
-    }
-    ADD_FAILURE() << "no RunError raised";
-    return common::RunError(0, "");
+    const common::RunError error = testsupport::RaisedError(call);
+    EXPECT_FALSE(error.Description().empty());
+    return error;
 }
 
 long ErrorNumber(const std::function<void()>& call) { return Failure(call).Number(); }

@@ -12,23 +12,15 @@
 #include <functional>
 
 #include "common/RunError.h"
+#include "support/RaisedError.h"
 #include "support/TempFolder.h"
 
 namespace zentrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::RaisedError;
 using testsupport::TempFolder;
-
-common::RunError Failure(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const common::RunError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no RunError";
-    return {0, ""};
-}
 
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
@@ -149,13 +141,13 @@ TEST_F(FileWriterTest, PlacesThatCannotTakeTheFileAreRefusedUpFront) {
          {Case{folder.Path() / "none" / "report.txt", common::errors::kFileNotFound},
           Case{folder.Path() / "folder", common::errors::kFileIo},
           Case{plain / "report.txt", common::errors::kPathNotFound}}) {
-        EXPECT_EQ(Failure([&] { CheckWritable(c.path, Links::Follow); }).Number(), c.number)
+        EXPECT_EQ(RaisedError([&] { CheckWritable(c.path, Links::Follow); }).Number(), c.number)
             << c.path;
-        EXPECT_EQ(Failure([&] { FileWriter writer(c.path, Links::Follow); }).Number(), c.number)
+        EXPECT_EQ(RaisedError([&] { FileWriter writer(c.path, Links::Follow); }).Number(), c.number)
             << c.path;
     }
     EXPECT_EQ(
-        Failure([&] { CheckWritable(folder.Path() / "folder", Links::Follow); }).Description(),
+        RaisedError([&] { CheckWritable(folder.Path() / "folder", Links::Follow); }).Description(),
         std::string(std::strerror(EISDIR)) + " (" + (folder.Path() / "folder").string() + ")");
     CheckWritable(folder.Path() / "report.txt", Links::Follow);
     CheckWritable("/dev/null", Links::Follow);
@@ -167,7 +159,7 @@ TEST_F(FileWriterTest, ADeviceIsWrittenInPlace) {
     Write("/dev/null", Links::Follow, "x");
     FileWriter full("/dev/full", Links::Follow);
     full.Stream() << std::string(200000, 'x');
-    const common::RunError lost = Failure([&] { full.Close(); });
+    const common::RunError lost = RaisedError([&] { full.Close(); });
     EXPECT_EQ(lost.Number(), common::errors::kDiskFull);
     EXPECT_EQ(lost.Description(), std::string(std::strerror(ENOSPC)) + " (/dev/full)");
 }

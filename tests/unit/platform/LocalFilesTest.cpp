@@ -9,23 +9,15 @@
 
 #include "common/RunError.h"
 #include "platform/FileErrors.h"
+#include "support/RaisedError.h"
 #include "support/TempFolder.h"
 
 namespace zentrel::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::RaisedError;
 using testsupport::TempFolder;
-
-common::RunError Failure(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const common::RunError& error) {
-        return error;
-    }
-    ADD_FAILURE() << "no RunError";
-    return {0, ""};
-}
 
 struct ErrnoCase {
     int errnum;
@@ -68,14 +60,15 @@ TEST_F(LocalFilesTest, ReadsRegularFilesWholeAndRefusesTheRestWithoutWaiting) {
     EXPECT_EQ(ReadWholeFile(folder.Path() / "link.html"), std::string("a\0b", 3));
 
     const fs::path fifo = Fifo("fifo.ini");
-    const common::RunError refused = Failure([&] { ReadWholeFile(fifo); });
+    const common::RunError refused = RaisedError([&] { ReadWholeFile(fifo); });
     EXPECT_EQ(refused.Number(), common::errors::kBadFileMode);
     EXPECT_EQ(refused.Description(), "Not a regular file (" + fifo.string() + ")");
-    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path() / "link.html", Links::Refuse); }).Number(),
+    EXPECT_EQ(
+        RaisedError([&] { ReadWholeFile(folder.Path() / "link.html", Links::Refuse); }).Number(),
+        common::errors::kBadFileMode);
+    EXPECT_EQ(RaisedError([&] { ReadWholeFile(folder.Path()); }).Number(),
               common::errors::kBadFileMode);
-    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path()); }).Number(),
-              common::errors::kBadFileMode);
-    const common::RunError missing = Failure([&] { ReadWholeFile(folder.Path() / "none"); });
+    const common::RunError missing = RaisedError([&] { ReadWholeFile(folder.Path() / "none"); });
     EXPECT_EQ(missing.Number(), common::errors::kFileNotFound);
     EXPECT_EQ(missing.Description(),
               "No such file or directory (" + (folder.Path() / "none").string() + ")");
@@ -95,7 +88,7 @@ TEST_F(LocalFilesTest, ReadsIntoARoomThatHeldAnotherPage) {
     EXPECT_EQ(bytes, "tiny");
     ReadWholeFile(empty, bytes);
     EXPECT_EQ(bytes, "");
-    EXPECT_EQ(Failure([&] { ReadWholeFile(folder.Path() / "none", bytes); }).Number(),
+    EXPECT_EQ(RaisedError([&] { ReadWholeFile(folder.Path() / "none", bytes); }).Number(),
               common::errors::kFileNotFound);
 }
 
@@ -103,12 +96,12 @@ TEST_F(LocalFilesTest, CreatedFilesNeverFollowALinkNorWaitOnAFifo) {
     const fs::path target = folder.Write("precious.txt", "keep");
     const fs::path link = folder.Path() / "work.html";
     fs::create_symlink(target, link);
-    EXPECT_EQ(Failure([&] { CreateRegularFile(link); }).Number(), common::errors::kBadFileMode);
+    EXPECT_EQ(RaisedError([&] { CreateRegularFile(link); }).Number(), common::errors::kBadFileMode);
     EXPECT_EQ(TempFolder::Read(target), "keep");
     EXPECT_TRUE(fs::is_symlink(link));
 
     const fs::path fifo = Fifo("fifo.html");
-    EXPECT_EQ(Failure([&] { CreateRegularFile(fifo); }).Number(), common::errors::kBadFileMode);
+    EXPECT_EQ(RaisedError([&] { CreateRegularFile(fifo); }).Number(), common::errors::kBadFileMode);
 
     const fs::path plain = folder.Write("plain.html", "old content");
     {
@@ -124,9 +117,9 @@ TEST_F(LocalFilesTest, AppendingAddsToAFileAndRefusesWhatIsNone) {
     AppendToFile(hosts, "b\n");
     EXPECT_EQ(TempFolder::Read(hosts), "a\nb\n");
     const fs::path fifo = Fifo("fifo.log");
-    EXPECT_EQ(Failure([&] { AppendToFile(fifo, "x"); }).Number(), common::errors::kBadFileMode);
+    EXPECT_EQ(RaisedError([&] { AppendToFile(fifo, "x"); }).Number(), common::errors::kBadFileMode);
     const fs::path lost = folder.Path() / "none" / "known_hosts";
-    EXPECT_EQ(Failure([&] { AppendToFile(lost, "x"); }).Description(),
+    EXPECT_EQ(RaisedError([&] { AppendToFile(lost, "x"); }).Description(),
               std::string(std::strerror(ENOENT)) + " (" + lost.string() + ")");
 }
 
