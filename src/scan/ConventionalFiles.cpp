@@ -141,7 +141,9 @@ void ConventionalFiles::FileFromRoot(std::string_view path) {
     const std::string curDir = state.CurDir;
     state.CurDir = m_root;
     // Relative to the root, so ROOT_LEVEL, which is about links in pages, has no say.
-    FileAddress("." + std::string(path.empty() ? "/" : path));
+    std::string address = ".";
+    address += path.empty() ? std::string_view("/") : path;
+    FileAddress(address);
     state.CurDir = curDir;
 }
 

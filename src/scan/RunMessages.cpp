@@ -133,7 +133,9 @@ std::string RunMessages::OpenLog(bool fresh) {
     if (errno != EWOULDBLOCK) return {};
     const std::string own = m_program.ProgramFile("Zentrel-" + std::to_string(::getpid())).string();
     for (int attempt = 1; attempt <= kOwnLogAttempts; ++attempt) {
-        const std::string name = own + (attempt == 1 ? "" : "-" + std::to_string(attempt)) + ".log";
+        std::string name = own;
+        if (attempt > 1) name += '-' + std::to_string(attempt);
+        name += ".log";
         m_log = LockedLog(name, true);
         if (m_log && ::ftruncate(m_log.Get(), 0) == 0) {
             return std::string(kLogFile) + " is in use by another run: this run logs to " + name;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "RemoteRun.h"
+#include "support/Numbered.h"
 
 extern char** environ;
 
@@ -176,7 +177,7 @@ TEST_F(SftpLoginTest, StopEndsARunOnAStalledHostWithinASecondOnEveryConnection) 
     // Enough pages that every connection is fetching when the host stops answering.
     std::string links;
     for (int i = 0; i < 200; ++i) {
-        const std::string name = "p" + std::to_string(i) + ".html";
+        const std::string name = zentrel::test::Numbered("p", i) + ".html";
         m_host.Write("many/" + name, "<html><body>" + std::string(4000, 'x') + "</body></html>");
         links += "<a href=\"" + name + "\">" + name + "</a>\n";
     }

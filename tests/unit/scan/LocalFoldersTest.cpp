@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "EngineHarness.h"
+#include "support/Numbered.h"
 
 namespace zentrel::scan::testing {
 namespace {
@@ -113,13 +114,13 @@ TEST_F(LocalFoldersTest, ALinkBombOfTenSiblingFoldersListsTenFolders) {
     // f0 ... f9, each linked to every other one, and a link up inside each; ln links to f0.
     std::string page;
     for (int i = 0; i < 10; ++i) {
-        const std::string folder = "f" + std::to_string(i) + "/";
+        const std::string folder = zentrel::test::Numbered("f", i) + "/";
         Page(folder + "x.gif", "");
         fs::create_directory_symlink("..", At(folder + "up"));
         for (int j = 0; j < 10; ++j) {
             if (j != i)
                 fs::create_directory_symlink("../f" + std::to_string(j),
-                                             At(folder + "to" + std::to_string(j)));
+                                             At(folder + zentrel::test::Numbered("to", j)));
         }
     }
     fs::create_directory_symlink("f0", At("ln"));
@@ -130,7 +131,7 @@ TEST_F(LocalFoldersTest, ALinkBombOfTenSiblingFoldersListsTenFolders) {
     Page("f2/p.html", "<img src=\"x.gif\"><img src=\"to5/x.gif\">");
     ASSERT_EQ(Run(), RunOutcome::Finished);
     Strings folders;
-    for (int i = 0; i < 10; ++i) folders.push_back("f" + std::to_string(i) + "/");
+    for (int i = 0; i < 10; ++i) folders.push_back(zentrel::test::Numbered("f", i) + "/");
     EXPECT_EQ(Rel(h.program.DirectoryList), folders);
     EXPECT_EQ(h.program.FileList.Count(), 12u);
     EXPECT_EQ(Rel(h.program.GetFileList), (Strings{"index.html", "f2/p.html"}));
