@@ -14,12 +14,6 @@ using zentrel::testsupport::FtpServerOptions;
 using zentrel::testsupport::VsftpdOptions;
 using zentrel::testsupport::VsftpdServer;
 
-struct Login {
-    int port;
-    std::string user;
-    std::string password;
-};
-
 class CliConnections : public Cli {
 protected:
     void SetUp() override {

@@ -28,6 +28,13 @@ inline std::string Read(const fs::path& path) {
     return text.str();
 }
 
+/// How a test logs in to an FTP server it started.
+struct Login {
+    int port;
+    std::string user;
+    std::string password;
+};
+
 /// A copy of the fixture site and an empty data folder, both removed afterwards.
 class Cli : public ::testing::Test {
 protected:

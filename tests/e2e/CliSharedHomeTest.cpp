@@ -16,12 +16,6 @@ using zentrel::testsupport::FtpServerOptions;
 using zentrel::testsupport::VsftpdOptions;
 using zentrel::testsupport::VsftpdServer;
 
-struct Login {
-    int port;
-    std::string user;
-    std::string password;
-};
-
 class CliSharedHome : public Cli {
 protected:
     /// The JSON report of a check of host's /www/index.html, without the run's messages (they

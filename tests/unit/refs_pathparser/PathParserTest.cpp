@@ -13,7 +13,7 @@ struct SplitCase {
     std::string fileExtension;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << "spec " << c.fileSpec; }
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << "path " << c.fileSpec; }
 
 class PathParserTest : public ::testing::TestWithParam<SplitCase> {};
 
