@@ -270,6 +270,19 @@ void CurlFtp::FtpRemoveDirectory(const std::string& hostPath) {
     Quote(kRemoveDirectory, "RMD", hostPath);
 }
 
+std::string CurlFtp::FtpFacts(const std::string& path) {
+    if (!m_mlsd || Sftp()) return {};
+    m_quoteFacts.clear();
+    try {
+        Quote(kList, "MLST", path);
+    } catch (const common::RunError&) {
+        // A refusal leaves the session usable: the host just tells nothing.
+        if (FtpConnected() != 1 || Stopping()) throw;
+        return {};
+    }
+    return m_quoteFacts;
+}
+
 void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::string hostPath) {
     // A relative path would be taken in whatever directory the host considers current.
     if (hostPath.empty() || hostPath[0] != '/' || HasLineBreak(hostPath))
@@ -544,6 +557,8 @@ void CurlFtp::Dialogue(curl_infotype type, std::string_view bytes) {
         if (!sent && m_inFeat && OffersMlsd(line)) m_mlsd = true;
         if (!sent && m_inFeat && OffersTls(line)) m_offersTls = true;
         if (sent && !m_quoted.empty() && line == m_quoted) m_awaitingQuoteReply = true;
+        // MLST's facts come on a line of their own inside its reply, after one blank.
+        if (!sent && m_awaitingQuoteReply && line.starts_with(' ')) m_quoteFacts = line.substr(1);
         if (sent || !IsFinalReply(line)) return;
         m_lastReply = line;
         m_inFeat = false;

@@ -65,6 +65,7 @@ public:
     void FtpDisconnect() override;
     std::int32_t FtpOperation() override { return m_operation; }
     bool FtpIsDirectory(const std::string& path) override;
+    std::string FtpFacts(const std::string& path) override;
     void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
     void SetTransferMaximum(std::int64_t bytes) override { m_transferMaximum = bytes; }
     void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }
@@ -189,6 +190,8 @@ private:
     // The quoted command of FtpDeleteFile or FtpRemoveDirectory, and the host's final reply.
     std::string m_quoted;
     std::string m_quoteReply;
+    /// The fact line of the MLST reply awaited, once it has come.
+    std::string m_quoteFacts;
     bool m_awaitingQuoteReply = false;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
 };

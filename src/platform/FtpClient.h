@@ -90,6 +90,9 @@ public:
     /// True when the host lists path as a directory (a listing of path with a trailing "/"
     /// succeeds); no DirItem is raised. Tells a symbolic link to a folder from one to a file.
     virtual bool FtpIsDirectory(const std::string& path) = 0;
+    /// The facts MLST gives for path ("type=dir;unique=...; /www") on a host that lists with
+    /// MLSD; empty where the host gives none. No DirItem is raised.
+    virtual std::string FtpFacts(const std::string& /*path*/) { return {}; }
     /// While *stop is true a connect, listing or file transfer ends within a second with a
     /// failure (Stop, Ctrl-C, closing the window); nullptr watches nothing.
     virtual void SetStopFlag(const std::atomic<bool>* stop) = 0;

@@ -89,6 +89,7 @@ void DirectoryScan::ListRemote() {
     const std::string curDir = m_context.program.state.CurDir;
     m_pending = {};
     m_links.clear();
+    m_pendingSelf = {};
     std::optional<std::vector<std::string>> folderLinks;
     if (m_readAhead && !curDir.empty()) {
         folderLinks = ListAhead(curDir);
@@ -98,6 +99,13 @@ void DirectoryScan::ListRemote() {
         m_context.messages.MessageHandler(false, "Using CWD");
         m_context.ftp.SetFtpFileMask("*");
         m_context.ftp.FtpList();
+    }
+    // The start folder's own unique fact, where its listing did not give it, tells a link
+    // back up to it.
+    if (!m_context.indexes.links.HasStart() && m_pendingSelf == platform::FileIdentity{} &&
+        !m_readAhead && !curDir.empty()) {
+        m_pendingSelf =
+            m_context.indexes.hostNames.UniqueIdentity(UniqueFact(m_context.ftp.FtpFacts(curDir)));
     }
     // A link is what it points to, where the host lets the program tell: a folder when a
     // listing of it succeeds, else a file. A link to a folder is followed, as in local mode,
@@ -114,20 +122,31 @@ void DirectoryScan::ListRemote() {
         if (!folder) {
             platform::LocalFile file = m_links[i].file;
             file.link = true;
-            std::string targetPath = curDir + name;
-            if (!target.empty()) {
-                targetPath = ResolveLinkTarget(real, target);
-                targetPath.pop_back();
-                m_linkTargets.emplace_back(curDir + name, targetPath);
+            // Its target is known by the host's unique fact, else by the path the line names.
+            if (file.identity == platform::FileIdentity{}) {
+                std::string targetPath = curDir + name;
+                if (!target.empty()) {
+                    targetPath = ResolveLinkTarget(real, target);
+                    targetPath.pop_back();
+                }
+                file.identity = names.Identity(targetPath);
             }
-            file.identity = names.Identity(targetPath);
+            m_fileLinks.push_back(curDir + name);
             m_pending.files.push_back(std::move(file));
         } else if (LeadsToAFolderItLiesIn(curDir, target)) {
             SkippedFolderLink(curDir + name + "/");
+            // A reference through it finds the files of the folder it leads to, as locally.
+            m_context.indexes.links.AddAlias(curDir + name + "/",
+                                             ResolveLinkTarget(curDir, target));
         } else {
-            if (!target.empty())
-                names.SetRealFolder(curDir + name + "/", ResolveLinkTarget(real, target));
-            m_pending.directories.push_back({name, true, {}});
+            // The folder it leads to is known by the host's unique fact, else by its path.
+            platform::FileIdentity identity = m_links[i].file.identity;
+            if (!target.empty()) {
+                const std::string targetFolder = ResolveLinkTarget(real, target);
+                names.SetRealFolder(curDir + name + "/", targetFolder);
+                if (identity == platform::FileIdentity{}) identity = names.Identity(targetFolder);
+            }
+            m_pending.directories.push_back({name, true, identity});
         }
     }
     if (m_context.indexes.hostListings.RepeatsAFolderAbove(curDir, m_pending)) {
@@ -171,6 +190,21 @@ void DirectoryScan::ReadAhead(const std::string& directory) {
 }
 
 void DirectoryScan::AddPending() {
+    // A folder of the host is known by its unique fact where the listing gives one, else by
+    // its real path, so that one reached under two names is listed once, as a local one is.
+    HostNames& names = m_context.indexes.hostNames;
+    const std::string& curDir = m_context.program.state.CurDir;
+    const std::string real = names.RealFolder(curDir);
+    LocalLinks& links = m_context.indexes.links;
+    if (!links.HasStart()) {
+        links.SetHostStart(curDir, m_pendingSelf != platform::FileIdentity{}
+                                       ? m_pendingSelf
+                                       : names.Identity(real));
+    }
+    for (platform::LocalDirectory& directory : m_pending.directories) {
+        if (directory.identity == platform::FileIdentity{} && !directory.link)
+            directory.identity = names.Identity(real + directory.name + "/");
+    }
     // In the order of a local listing, whatever order the host lists in: the duplicate
     // search keeps the last of equal files, so the order decides what it reports.
     std::sort(m_pending.directories.begin(), m_pending.directories.end(),
@@ -180,7 +214,7 @@ void DirectoryScan::AddPending() {
     std::sort(
         m_pending.files.begin(), m_pending.files.end(),
         [](const platform::LocalFile& a, const platform::LocalFile& b) { return a.name < b.name; });
-    AddListing(m_context.program.state.CurDir, m_pending);
+    AddListing(curDir, m_pending);
     m_pending = {};
 }
 
@@ -197,7 +231,8 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
     const std::string real = local ? prefix : names.RealFolder(prefix);
     // A folder's own name comes before a link to it beside it.
     for (const platform::LocalDirectory& directory : listing.directories) {
-        if (local && !directory.link && UnrepresentableReason(prefix, directory.name) == nullptr) {
+        if (!directory.link &&
+            (!local || UnrepresentableReason(prefix, directory.name) == nullptr)) {
             links.Claim(directory.identity, prefix + directory.name + "/");
         }
     }
@@ -205,7 +240,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         const platform::LocalDirectory& directory = listing.directories[i];
         if (local && !Representable(prefix, directory.name)) continue;
         std::string path = prefix + directory.name + "/";
-        if (local && ListedAlready(path, directory)) continue;
+        if (ListedAlready(path, directory)) continue;
         if (directory.link || linkedHere) links.MarkLinked(path);
         // A folder inside a linked one is the folder of that name in the link's target.
         if (!local && !directory.link && real != prefix)
@@ -216,25 +251,30 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
     for (const platform::LocalFile& file : listing.files) {
         if (local && !Representable(prefix, file.name)) continue;
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
-        const platform::FileIdentity identity =
-            local || file.link ? file.identity : names.Identity(real + file.name);
+        const platform::FileIdentity identity = local || file.identity != platform::FileIdentity{}
+                                                    ? file.identity
+                                                    : names.Identity(real + file.name);
         links.AddFile(m_context.program.FileList.Count() - 1, identity, file.link || linkedHere);
     }
     IndexFiles(firstFile);
 }
 
 void DirectoryScan::SizeLinksAsTargets() {
+    if (m_fileLinks.empty()) return;
     common::Program& program = m_context.program;
     const common::PathIndex& files = m_context.indexes.filesExact;
-    for (const auto& [link, target] : m_linkTargets) {
+    // The name that stands for a linked file is its target's, where the target was listed.
+    const std::vector<std::size_t> standing =
+        m_context.indexes.links.Representatives(program.FileList.Count());
+    for (const std::string& link : m_fileLinks) {
         const long linkIndex = files.Find(link);
-        const long targetIndex = files.Find(target);
-        if (linkIndex < 0 || targetIndex < 0) continue;
-        const auto at = static_cast<std::size_t>(targetIndex);
+        if (linkIndex < 0 || static_cast<std::size_t>(linkIndex) >= standing.size()) continue;
+        const std::size_t at = standing[static_cast<std::size_t>(linkIndex)];
+        if (at == static_cast<std::size_t>(linkIndex)) continue;
         program.FileSizes.Items()[static_cast<std::size_t>(linkIndex)] =
             link + std::string(SizeField(program.FileSizes[at], program.FileList[at]));
     }
-    m_linkTargets.clear();
+    m_fileLinks.clear();
 }
 
 void DirectoryScan::IndexFiles(std::size_t first) {
@@ -249,7 +289,9 @@ void DirectoryScan::IndexFiles(std::size_t first) {
 bool DirectoryScan::ListedAlready(const std::string& path,
                                   const platform::LocalDirectory& directory) {
     LocalLinks& links = m_context.indexes.links;
-    if (directory.link && links.AboveStart(directory.identity)) {
+    // A host's links that lead above the start are passed over as their listing is read.
+    if (directory.link && m_context.program.state.LocalMode &&
+        links.AboveStart(directory.identity)) {
         SkippedFolderLink(path);
         return true;
     }
@@ -283,14 +325,17 @@ void DirectoryScan::DirItem(const std::string& item) {
         const std::string& line = *itemLine;
         const ListingEntry entry = ReadListingLine(line);
         const common::SiteProfile& profile = m_context.program.profile;
+        HostNames& names = m_context.indexes.hostNames;
         const auto size = static_cast<std::uintmax_t>(
             entry.size.value_or(SizeFromListing(line, profile.START_COL, profile.END_COL)));
         switch (entry.kind) {
             case ListingEntry::Kind::Directory:
-                m_pending.directories.push_back({entry.name, false, {}});
+                m_pending.directories.push_back(
+                    {entry.name, false, names.UniqueIdentity(entry.unique)});
                 break;
             case ListingEntry::Kind::File:
-                m_pending.files.push_back({entry.name, size, {}, false});
+                m_pending.files.push_back(
+                    {entry.name, size, names.UniqueIdentity(entry.unique), false});
                 break;
             case ListingEntry::Kind::Link: {
                 // Filled in place: GCC 12 at -O3 misreads the temporary of a nested brace list.
@@ -298,8 +343,12 @@ void DirectoryScan::DirItem(const std::string& item) {
                 link.file.name = entry.name;
                 link.file.size = size;
                 link.target = entry.linkTarget;
+                link.file.identity = names.UniqueIdentity(entry.unique);
                 break;
             }
+            case ListingEntry::Kind::ThisFolder:
+                m_pendingSelf = names.UniqueIdentity(entry.unique);
+                break;
             case ListingEntry::Kind::None:
                 break;
         }

@@ -29,8 +29,9 @@ public:
     /// One listing line of the FTP component, with its two-character line end.
     void DirItem(const std::string& item);
 
-    /// Gives each remote link to a file whose target was listed the size of its target (a
-    /// host's listing gives the link's own); once every folder is listed.
+    /// Gives each remote link to a file whose target was listed (known by its path or the
+    /// host's unique fact) the size of its target: a host's listing gives the link's own. Once
+    /// every folder is listed.
     void SizeLinksAsTargets();
 
     /// Lists folders ahead of the scan until StopReadAhead: in local mode on JOBS threads (one
@@ -57,8 +58,8 @@ private:
     /// True when a listed local name can stand in the program's paths below prefix; else
     /// posts why it is skipped.
     bool Representable(const std::string& prefix, const std::string& name);
-    /// True when the local folder at path was listed under another name first (or is one above
-    /// the start folder), and passes over it with a detail message.
+    /// True when the folder at path was listed under another name first (or is a local one
+    /// above the start folder), and passes over it with a detail message.
     bool ListedAlready(const std::string& path, const platform::LocalDirectory& directory);
     void AddDirectory(std::string path);
     /// Appends a file to FileList and FileSizes; IndexFiles indexes it.
@@ -76,9 +77,11 @@ private:
     RunContext& m_context;
     /// The remote listing in progress, and its symbolic links, looked at once it has ended.
     platform::LocalListing m_pending;
+    /// The identity the listing in progress gives its own folder (MLSD's "type=cdir").
+    platform::FileIdentity m_pendingSelf;
     std::vector<HostLink> m_links;
-    /// Remote links to files and the real paths of their targets, for SizeLinksAsTargets.
-    std::vector<std::pair<std::string, std::string>> m_linkTargets;
+    /// Remote links to files, for SizeLinksAsTargets.
+    std::vector<std::string> m_fileLinks;
     LocalFolder m_localFolder;
     HostConnections* m_host = nullptr;
     std::unique_ptr<PageReadAhead> m_readAhead;

@@ -52,6 +52,11 @@ platform::FileIdentity HostNames::Identity(const std::string& realPath) {
     return {kHostDevice, m_identities.try_emplace(realPath, m_identities.size()).first->second};
 }
 
+platform::FileIdentity HostNames::UniqueIdentity(const std::string& unique) {
+    // No host path holds a line break, so a fact never meets a path.
+    return unique.empty() ? platform::FileIdentity{} : Identity("\n" + unique);
+}
+
 bool HostListings::RepeatsAFolderAbove(const std::string& folder,
                                        const platform::LocalListing& listing) {
     if (listing.directories.empty() && listing.files.empty()) return false;

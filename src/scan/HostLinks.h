@@ -20,8 +20,9 @@ std::string ResolveLinkTarget(const std::string& folder, const std::string& targ
 bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target);
 
 /// The real names of a remote run: folders reached through a link whose target the listing
-/// gives, and an identity for each real path, so that a file listed under two names is one
-/// file (LocalLinks joins names by these identities as by a local file's).
+/// gives, and an identity for each real path or host-given unique fact, so that a file or
+/// folder listed under two names is one (LocalLinks joins names by these identities as by a
+/// local file's).
 class HostNames {
 public:
     void Clear();
@@ -31,6 +32,8 @@ public:
     std::string RealFolder(const std::string& folder) const;
     /// The identity of a real host path.
     platform::FileIdentity Identity(const std::string& realPath);
+    /// The identity of what the host's listing calls unique (MLSD's fact); none for "".
+    platform::FileIdentity UniqueIdentity(const std::string& unique);
 
 private:
     std::unordered_map<std::string, std::string> m_realFolders;

@@ -59,7 +59,7 @@ ListingEntry Named(Kind kind, std::string name, std::optional<std::int64_t> size
     if (kind == Kind::Directory && name.size() > 1 && name.back() == '/') name.pop_back();
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return {};
-    return {kind, std::move(name), size, {}};
+    return {kind, std::move(name), size, {}, {}};
 }
 
 // "fact=value;fact=value; name" (RFC 3659); the facts end at the first "; ".
@@ -70,6 +70,7 @@ std::optional<ListingEntry> MachineEntry(const std::string& line) {
     Kind kind = Kind::None;
     std::optional<std::int64_t> size;
     std::string target;
+    std::string unique;
     std::size_t pos = 0;
     while (pos < end) {
         std::size_t stop = line.find(';', pos);
@@ -81,6 +82,7 @@ std::optional<ListingEntry> MachineEntry(const std::string& line) {
             const std::string value = common::UpperCase(fact.substr(equals + 1));
             if (key == "TYPE" && value == "DIR") kind = Kind::Directory;
             if (key == "TYPE" && value == "FILE") kind = Kind::File;
+            if (key == "TYPE" && value == "CDIR") kind = Kind::ThisFolder;
             if (key == "TYPE" && value.find("LINK") != std::string::npos) {
                 // "type=OS.unix=slink:/www": the target follows the colon.
                 kind = Kind::Link;
@@ -88,13 +90,16 @@ std::optional<ListingEntry> MachineEntry(const std::string& line) {
                 if (colon != std::string::npos) target = fact.substr(colon + 1);
             }
             if (key == "SIZE") size = WholeNumber(fact.substr(equals + 1));
+            if (key == "UNIQUE") unique = fact.substr(equals + 1);
         }
         pos = stop + 1;
     }
     if (kind == Kind::None) return ListingEntry{};
+    if (kind == Kind::ThisFolder) return ListingEntry{kind, ".", {}, {}, unique};
     ListingEntry entry =
         Named(kind, line.substr(end + 2), kind == Kind::File ? size.value_or(0) : size);
     if (entry.kind == Kind::Link) entry.linkTarget = target;
+    if (entry.kind != Kind::None) entry.unique = unique;
     return entry;
 }
 
@@ -135,6 +140,15 @@ ListingEntry ReadListingLine(const std::string& line) {
         default:
             return Named(Kind::File, *name);
     }
+}
+
+std::string UniqueFact(const std::string& facts) {
+    // MLST names a path, which an entry of a listing may not hold: the facts are read with a
+    // name of one folder's entry in its place.
+    const std::size_t end = facts.find("; ");
+    if (end == std::string::npos) return {};
+    const std::optional<ListingEntry> entry = MachineEntry(facts.substr(0, end + 2) + "x");
+    return entry ? entry->unique : std::string();
 }
 
 std::optional<std::string> ListingItemLine(const std::string& item) {

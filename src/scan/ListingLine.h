@@ -10,21 +10,29 @@ namespace zentrel::scan {
 
 /// What one listing line names.
 struct ListingEntry {
-    enum class Kind { None, Directory, File, Link };
+    /// ThisFolder: the listed folder itself (MLSD's "type=cdir"), named ".".
+    enum class Kind { None, Directory, File, Link, ThisFolder };
     Kind kind = Kind::None;
     std::string name;
     /// The size the line gives; for the Unix long format the caller reads the size columns.
     std::optional<std::int64_t> size;
     /// For a link of the Unix long format ("name -> target"): where it points.
     std::string linkTarget;
+    /// What the host calls the file or folder the entry is (MLSD's "unique" fact): two entries
+    /// with the same one are one file or folder under two names. Empty when the line says not.
+    std::string unique;
 };
 
 /// Reads one listing line without its line end: a machine listing line of MLSD
 /// ("type=file;size=12; name"), a DOS line ("12-18-26  07:45PM  <DIR>  docs") or a line of the
 /// Unix long format (type character first, d directory, l link, else a file). Blank lines, the
 /// "total N" header, the entries "." and "..", names that hold a "/" and lines that name
-/// nothing give Kind::None.
+/// nothing give Kind::None; MLSD's "type=cdir" line gives Kind::ThisFolder.
 ListingEntry ReadListingLine(const std::string& line);
+
+/// The "unique" fact of an MLST fact line ("type=dir;unique=801e33; /www"); empty when it has
+/// none.
+std::string UniqueFact(const std::string& facts);
 
 /// The line of a listing item (a DirItem with its two-character line end) without the line
 /// end; nothing for an item that names nothing: two characters or fewer, or a leading ".".

@@ -9,6 +9,7 @@ namespace zentrel::scan {
 
 void LocalLinks::Clear() {
     m_start.clear();
+    m_hasStart = false;
     m_linkedFolders.clear();
     m_folders.clear();
     m_aliases.clear();
@@ -20,8 +21,15 @@ void LocalLinks::Clear() {
 
 void LocalLinks::SetStart(const std::string& folder) {
     m_start = folder;
+    m_hasStart = true;
     const std::optional<platform::FileIdentity> identity = platform::FolderIdentity(folder);
     if (identity) Claim(*identity, folder);
+}
+
+void LocalLinks::SetHostStart(const std::string& folder, const platform::FileIdentity& identity) {
+    m_start = folder;
+    m_hasStart = true;
+    Claim(identity, folder);
 }
 
 const std::string& LocalLinks::Claim(const platform::FileIdentity& identity,

@@ -36,7 +36,9 @@ public:
 
     /// The start folder (a listed path ending with "/"); the first folder listed in a run.
     void SetStart(const std::string& folder);
-    bool HasStart() const { return !m_start.empty(); }
+    /// The start folder of a remote run, and its identity there (none when unknown).
+    void SetHostStart(const std::string& folder, const platform::FileIdentity& identity);
+    bool HasStart() const { return m_hasStart; }
     /// Records that folder was reached through a link (its own or one above it).
     void MarkLinked(const std::string& folder) { m_linkedFolders.insert(folder); }
     bool Linked(const std::string& folder) const { return m_linkedFolders.contains(folder); }
@@ -44,7 +46,7 @@ public:
     /// has it: path itself, or the name the scan reached it under first. A folder of unknown
     /// identity stands for itself.
     const std::string& Claim(const platform::FileIdentity& identity, const std::string& path);
-    /// True when identity is a folder above the start folder.
+    /// True when identity is a folder above the local start folder.
     bool AboveStart(const platform::FileIdentity& identity);
     /// Records that the folder path, passed over, is the folder listed as listed.
     void AddAlias(const std::string& path, const std::string& listed);
@@ -66,6 +68,7 @@ public:
 
 private:
     std::string m_start;
+    bool m_hasStart = false;
     std::unordered_set<std::string> m_linkedFolders;
     std::unordered_map<platform::FileIdentity, std::string, IdentityHash> m_folders;
     std::unordered_map<std::string, std::string> m_aliases;

@@ -47,6 +47,15 @@ void RunWithRetries(const std::vector<std::string>& words) {
     throw std::runtime_error("failed: " + words[0]);
 }
 
+std::string RandomWord() {
+    std::random_device device;
+    std::string word;
+    for (int i = 0; i < 8; ++i) word += static_cast<char>('a' + device() % 26);
+    return word;
+}
+
+}  // namespace
+
 bool Accepts(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -58,7 +67,6 @@ bool Accepts(int port) {
     return connected;
 }
 
-// vsftpd serves files as an unprivileged user: the tree must be readable to others.
 void OpenToOthers(const fs::path& root) {
     const auto readable = fs::perms::others_read | fs::perms::group_read;
     const auto searchable = fs::perms::others_exec | fs::perms::group_exec;
@@ -69,15 +77,6 @@ void OpenToOthers(const fs::path& root) {
                         fs::perm_options::add);
     }
 }
-
-std::string RandomWord() {
-    std::random_device device;
-    std::string word;
-    for (int i = 0; i < 8; ++i) word += static_cast<char>('a' + device() % 26);
-    return word;
-}
-
-}  // namespace
 
 VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)) {
     OpenToOthers(m_options.root);

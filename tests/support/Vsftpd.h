@@ -10,6 +10,12 @@
 
 namespace zentrel::testsupport {
 
+/// True when a server accepts connections on 127.0.0.1:port.
+bool Accepts(int port);
+/// Makes the tree at root readable to every user: the servers run from Debian's packages
+/// serve files as an unprivileged one.
+void OpenToOthers(const std::filesystem::path& root);
+
 /// How Debian's vsftpd is started for a test.
 struct VsftpdOptions {
     /// The folder served: the anonymous root, or the login directory of the test user.
