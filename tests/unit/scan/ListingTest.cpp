@@ -182,6 +182,17 @@ TEST(HostLinksTest, ALinkLeadsToAFolderItLiesInByItsTarget) {
     }
     EXPECT_EQ(ReadListingLine("type=OS.unix=slink:/www;size=3; current").linkTarget, "/www");
     EXPECT_EQ(ReadListingLine("lrwxrwxrwx 1 u g 3 Jan 01 12:00 up -> ..").linkTarget, "..");
+    // MLSD's unique fact names what an entry is, the listed folder's own too (proftpd's cdir);
+    // MLST names a path, which no listing entry holds.
+    const ListingEntry link = ReadListingLine("size=4;type=OS.unix=symlink;unique=FE00U8DF; alias");
+    EXPECT_EQ(link.kind, ListingEntry::Kind::Link);
+    EXPECT_EQ(link.unique, "FE00U8DF");
+    const ListingEntry self = ReadListingLine("perm=fle;type=cdir;unique=FE00U8DE; .");
+    EXPECT_EQ(self.kind, ListingEntry::Kind::ThisFolder);
+    EXPECT_EQ(self.unique, "FE00U8DE");
+    EXPECT_EQ(UniqueFact("type=dir;unique=801e33;perm=el; /www"), "801e33");
+    EXPECT_EQ(UniqueFact("type=dir;perm=el; /www"), "");
+    EXPECT_EQ(UniqueFact(""), "");
 }
 
 }  // namespace zentrel::scan::testing
