@@ -1,5 +1,6 @@
 // One thread or one per core: every list, message, report and log line is the same.
 
+#include <cstdlib>
 #include <thread>
 
 #include "CliFixture.h"
@@ -110,6 +111,18 @@ TEST_F(CliJobs, BusySiteGivesTheSameBytes) {
     fs::remove(busy / "f5" / "p30.html");
     Write(busy / "f5" / "p30.html", "<a href=\"p31.html\">");
     ExpectSameWithOneAndAllThreads((busy / "index.html").string(), {"SAVE_MESSAGES=1"});
+}
+
+TEST_F(CliJobs, DeepTreeSiteGivesTheSameBytes) {
+    // The benchmark's second shape: folders three deep reached by ../, a stylesheet a page.
+    const fs::path tree = root / "tree";
+    const std::string command = "/usr/bin/python3 " + std::string(ZENTREL_SOURCE_DIR) +
+                                "/bench/make_tree_site.py " + tree.string() +
+                                " --files 1500 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const std::vector<std::string>& sets : EverythingEachWay()) {
+        ExpectSameWithOneAndAllThreads((tree / "index.html").string(), sets);
+    }
 }
 
 TEST_F(CliJobs, ManyReferencesGiveTheSameBytes) {
