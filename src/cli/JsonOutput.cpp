@@ -1,5 +1,7 @@
 #include "JsonOutput.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <unordered_map>
@@ -17,28 +19,26 @@ namespace {
 /// Appends text as a JSON string literal, quotes included: UTF-8 as it is, every byte that is
 /// no part of a UTF-8 character as U+FFFD. False when such a byte was replaced.
 bool AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr common::PlainBytes kPlain("\"\\");
     bool exact = true;
     out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (std::size_t i = 0;;) {
+        const std::size_t end = kPlain.RunEnd(text, i);
+        out.append(text.data() + i, end - i);
+        if (end == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[end]);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += text[i++];
+            out += text[end];
         } else if (c < 0x20 || c == 0x7F) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", c);
             out += escape;
-            ++i;
-        } else if (c < 0x80) {
-            out += text[i++];
-        } else if (const std::size_t length = common::Utf8Length(text, i); length > 0) {
-            out.append(text, i, length);
-            i += length;
         } else {
             out += "\\ufffd";
             exact = false;
-            ++i;
         }
+        i = end + 1;
     }
     out += '"';
     return exact;
@@ -56,10 +56,11 @@ std::string Hex(std::string_view bytes) {
     return hex;
 }
 
-std::string Number(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
+/// value as printf's "%.0f" writes it.
+std::string_view Number(double value, std::array<char, 400>& buffer) {
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                   std::chars_format::fixed, 0);
+    return {buffer.data(), static_cast<std::size_t>(end.ptr - buffer.data())};
 }
 
 /// Writes the document as it is built and keeps the exact bytes of every string that is not
@@ -133,12 +134,13 @@ void WriteFileSizes(JsonWriter& json, const common::Program& program) {
     results::BlockWriter& out = json.Out();
     out << '[';
     const auto& entries = program.FileSizes.Items();
+    std::array<char, 400> digits;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& path = i < program.FileList.Count() ? program.FileList[i] : "";
         out.Block() += i > 0 ? ",{\"path\": " : "{\"path\": ";
         json.String("FileSizes", i, path);
         out.Block() += ", \"size\": ";
-        out.Block() += Number(common::LeadingNumber(scan::SizeField(entries[i], path)));
+        out.Block() += Number(common::LeadingNumber(scan::SizeField(entries[i], path)), digits);
         out.Block() += '}';
         out.Spill();
     }
@@ -193,9 +195,11 @@ void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOu
         out << "\n    \"" << name << "\": " << std::to_string(list->Count()) << ",";
     }
     const bool stats = program.profile.GET_STATS != 0 && program.state.HaveStats;
-    out << "\n    \"TotalFileBytes\": " << (stats ? Number(program.state.TotalFileBytes) : "null");
+    std::array<char, 400> digits;
+    out << "\n    \"TotalFileBytes\": "
+        << (stats ? Number(program.state.TotalFileBytes, digits) : "null");
     out << ",\n    \"TotalUnusedBytes\": "
-        << (stats ? Number(program.state.TotalUnusedBytes) : "null");
+        << (stats ? Number(program.state.TotalUnusedBytes, digits) : "null");
     out << ",\n    \"RootReferencesNotFollowed\": "
         << std::to_string(program.state.RootReferencesNotFollowed);
     out << ",\n    \"OutsideReferences\": " << std::to_string(program.state.OutsideReferences);

@@ -66,13 +66,8 @@ document.querySelectorAll("section.list").forEach(function (section) {
 
 /// Whether HtmlText shows text as it is: UTF-8 without control bytes.
 bool ShownExactly(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = common::Utf8Length(text, i);
-        if (length == 0 || c < 0x20 || c == 0x7F) return false;
-        i += length;
-    }
-    return true;
+    static constexpr common::PlainBytes kShown("");
+    return kShown.RunEnd(text, 0) == text.size();
 }
 
 /// A cell or item; one whose text is not shown as it is carries its exact bytes in hex.
@@ -147,13 +142,15 @@ void WriteList(std::ostream& out, const common::Program& program, const ResultLi
 }  // namespace
 
 std::string HtmlText(const std::string& text) {
+    static constexpr common::PlainBytes kPlain("&<>\"");
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const char ch = text[i];
-        const auto c = static_cast<unsigned char>(ch);
-        std::size_t length = 1;
-        switch (ch) {
+    for (std::size_t i = 0;;) {
+        const std::size_t end = kPlain.RunEnd(text, i);
+        out.append(text, i, end - i);
+        if (end == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[end]);
+        switch (c) {
             case '&':
                 out += "&amp;";
                 break;
@@ -171,14 +168,11 @@ std::string HtmlText(const std::string& text) {
                     char escape[8];
                     std::snprintf(escape, sizeof escape, "\\x%02x", c);
                     out += escape;
-                } else if (c >= 0x80 && (length = common::Utf8Length(text, i)) == 0) {
-                    out += "\xef\xbf\xbd";
-                    length = 1;
                 } else {
-                    out.append(text, i, length);
+                    out += "\xef\xbf\xbd";
                 }
         }
-        i += length;
+        i = end + 1;
     }
     return out;
 }
