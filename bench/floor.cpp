@@ -129,7 +129,8 @@ void ListAll(FolderQueue& queue, Found& out) {
 }
 
 // Reads each file of [first, last) whole into buffer; returns the bytes read.
-std::uint64_t ReadShare(const std::vector<const char*>& files, std::size_t first, std::size_t last) {
+std::uint64_t ReadShare(const std::vector<const char*>& files, std::size_t first,
+                        std::size_t last) {
     std::vector<char> buffer(1 << 16);
     std::uint64_t bytes = 0;
     for (std::size_t i = first; i < last; ++i) {

@@ -1,5 +1,6 @@
 #include "JsonOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -61,6 +62,19 @@ std::string_view Number(double value, std::array<char, 400>& buffer) {
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                    std::chars_format::fixed, 0);
     return {buffer.data(), static_cast<std::size_t>(end.ptr - buffer.data())};
+}
+
+/// A file's size as Number(LeadingNumber(field)) writes it: a plain count of up to 15 digits
+/// (the list pads it with zeros), which a double holds exactly, is written without the zeros.
+std::string_view SizeNumber(std::string_view field, std::array<char, 400>& buffer) {
+    const std::size_t start = std::min(field.find_first_not_of(" \t"), field.size());
+    std::string_view digits = field.substr(start);
+    if (digits.empty() || digits.size() > 15 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return Number(common::LeadingNumber(field), buffer);
+    }
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return digits;
 }
 
 /// Writes the document as it is built and keeps the exact bytes of every string that is not
@@ -135,12 +149,13 @@ void WriteFileSizes(JsonWriter& json, const common::Program& program) {
     out << '[';
     const auto& entries = program.FileSizes.Items();
     std::array<char, 400> digits;
+    static const std::string kNoPath;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string& path = i < program.FileList.Count() ? program.FileList[i] : "";
+        const std::string& path = i < program.FileList.Count() ? program.FileList[i] : kNoPath;
         out.Block() += i > 0 ? ",{\"path\": " : "{\"path\": ";
         json.String("FileSizes", i, path);
         out.Block() += ", \"size\": ";
-        out.Block() += Number(common::LeadingNumber(scan::SizeField(entries[i], path)), digits);
+        out.Block() += SizeNumber(scan::SizeField(entries[i], path), digits);
         out.Block() += '}';
         out.Spill();
     }
