@@ -189,7 +189,7 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     common::Program program;
     StderrSink settingsMessages;
     StderrNotice notice;
-    LoadSettings(program, global, settingsMessages, notice);
+    LoadSettings(program, global, settingsMessages, notice, options.configFile.has_value());
     ApplySettingOptions(program, options, std::cin);
     if (program.profile.START_PATH.empty()) {
         throw UsageError("no start page: give START_PATH, --profile or --set START_PATH=...");

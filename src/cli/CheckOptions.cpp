@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CliSupport.h"
+#include "ConfigFile.h"
 #include "results/DisplayItems.h"
 
 namespace zentrel::cli {
@@ -26,6 +27,7 @@ enum Option {
     kTrace,
     kTrustHostKey,
     kJobs,
+    kConfig,
     kHelp
 };
 
@@ -39,6 +41,8 @@ std::string RequireItem(const char* option, const std::string& text,
                      "\"; one of:" + choices);
 }
 
+}  // namespace
+
 CheckOptions::Format ParseFormat(const std::string& value) {
     using Format = CheckOptions::Format;
     if (value == "text") return Format::Text;
@@ -47,8 +51,6 @@ CheckOptions::Format ParseFormat(const std::string& value) {
     if (value == "csv") return Format::Csv;
     throw UsageError("--format must be text, json, html or csv, got \"" + value + "\"");
 }
-
-}  // namespace
 
 const char* CheckHelp() {
     return "Usage: zentrel-cli [--home DIR] check [START_PATH] [options]\n"
@@ -71,6 +73,8 @@ const char* CheckHelp() {
            "                        (tab-separated, or CSV records with --format csv)\n"
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
            "  --sort SORT           None, Name or Path for --list (default None)\n"
+           "  --config FILE         read the options from FILE (default: zentrel.toml in the\n"
+           "                        current folder, when there is one)\n"
            "  --trace FILE          save the host trace to FILE\n"
            "  --trust-host-key FP   trust the SFTP host key with the fingerprint FP (SHA256:...)\n"
            "                        and add it to the known hosts of the data folder\n"
@@ -88,7 +92,10 @@ const char* CheckHelp() {
            "3 failed, 64 usage error.\n";
 }
 
-CheckOptions ParseCheckOptions(int argc, char** argv) {
+namespace {
+
+/// The command line over base: its values replace base's, its --set pairs follow base's.
+CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
     static const option longOptions[] = {
         {"profile", required_argument, nullptr, kProfile},
         {"profile-file", required_argument, nullptr, kProfileFile},
@@ -104,11 +111,15 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
         {"trace", required_argument, nullptr, kTrace},
         {"trust-host-key", required_argument, nullptr, kTrustHostKey},
         {"jobs", required_argument, nullptr, kJobs},
+        {"config", required_argument, nullptr, kConfig},
         {"help", no_argument, nullptr, kHelp},
         {nullptr, 0, nullptr, 0}};
-    CheckOptions options;
     bool maskGiven = false;
     bool sortGiven = false;
+    bool profileGiven = false;
+    bool profileFileGiven = false;
+    bool quietGiven = false;
+    bool verboseGiven = false;
     optind = 0;  // full re-initialisation for this argument vector
     opterr = 0;
     int c = 0;
@@ -117,9 +128,14 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
         switch (c) {
             case kProfile:
                 options.profile = value;
+                profileGiven = true;
+                // The command line's profile replaces the file's.
+                if (!profileFileGiven) options.profileFile.reset();
                 break;
             case kProfileFile:
                 options.profileFile = value;
+                profileFileGiven = true;
+                if (!profileGiven) options.profile.reset();
                 break;
             case kSet: {
                 const std::size_t equals = value.find('=');
@@ -154,10 +170,15 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
                 options.sets.emplace_back("JOBS", value);
                 break;
             case kQuiet:
-                options.quiet = true;
+                options.quiet = quietGiven = true;
+                options.verbose = false;
                 break;
             case kVerbose:
-                options.verbose = true;
+                options.verbose = verboseGiven = true;
+                options.quiet = false;
+                break;
+            case kConfig:
+                options.config = value;
                 break;
             case kTrace:
                 options.trace = value;
@@ -190,6 +211,14 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
     if ((maskGiven || sortGiven) && !options.list) {
         throw UsageError("--mask and --sort apply to --list only");
     }
+    if (quietGiven && verboseGiven) {
+        throw UsageError("--quiet and --verbose cannot be used together");
+    }
+    return options;
+}
+
+/// What the command line and the file ask for together.
+void Validate(const CheckOptions& options) {
     const bool reportToStdout = !options.report || *options.report == "-";
     using Format = CheckOptions::Format;
     if (options.list && options.format != Format::Text && options.format != Format::Csv) {
@@ -201,9 +230,21 @@ CheckOptions ParseCheckOptions(int argc, char** argv) {
     if (options.format == Format::Csv && !options.list && reportToStdout) {
         throw UsageError("--format csv needs --list ITEM, or --report FOLDER for every list");
     }
-    if (options.quiet && options.verbose) {
-        throw UsageError("--quiet and --verbose cannot be used together");
+}
+
+}  // namespace
+
+CheckOptions ParseCheckOptions(int argc, char** argv) {
+    const CheckOptions given = ReadCommandLine(argc, argv, {});
+    if (given.help) return given;
+    const auto file = FindConfigFile(given.config);
+    if (!file) {
+        Validate(given);
+        return given;
     }
+    CheckOptions options = ReadCommandLine(argc, argv, ReadConfigFile(*file));
+    options.configFile = file->string();
+    Validate(options);
     return options;
 }
 

@@ -16,6 +16,9 @@ struct CheckOptions {
     std::optional<std::string> profileFile;
     /// --set KEY=VALUE, in command-line order.
     std::vector<std::pair<std::string, std::string>> sets;
+    /// The first this many of sets come from the configuration file, which START_PATH on the
+    /// command line overrides.
+    std::size_t fileSets = 0;
     bool passwordStdin = false;
     /// --report FILE (a folder for --format csv), or "-" for stdout.
     std::optional<std::string> report;
@@ -31,10 +34,17 @@ struct CheckOptions {
     /// known hosts when the host presents it.
     std::optional<std::string> trustHostKey;
     bool help = false;
+    /// --config FILE as given.
+    std::optional<std::string> config;
+    /// The configuration file read (--config FILE or ./zentrel.toml), if any.
+    std::optional<std::string> configFile;
 };
 
-/// Parses the arguments after "check" (argv[0] is "check"); UsageError on a wrong command line.
+/// Parses the arguments after "check" (argv[0] is "check") over the options of the
+/// configuration file, if there is one; UsageError on a wrong command line or file.
 CheckOptions ParseCheckOptions(int argc, char** argv);
+/// The format named by text; UsageError when there is none of that name.
+CheckOptions::Format ParseFormat(const std::string& value);
 /// The --help text of "check".
 const char* CheckHelp();
 

@@ -27,9 +27,15 @@ void StderrSink::MessageHandler(bool debugMode, const std::string& messageText) 
 }
 
 void LoadSettings(common::Program& program, const GlobalOptions& global,
-                  platform::MessageSink& messages, platform::UserNotice& notice) {
-    program.dataFolder = settings::ResolveDataFolder(global.home);
+                  platform::MessageSink& messages, platform::UserNotice& notice,
+                  bool configured) {
     program.assetFolder = settings::ResolveAssetFolder();
+    if (configured && !global.home) {
+        program.dataFolder = settings::DataFolderPath(global.home);
+        settings::SetDefaults(program);
+        return;
+    }
+    program.dataFolder = settings::ResolveDataFolder(global.home);
     settings::SetDefaults(program);
     settings::ReadConfigurations(program, messages, notice);
 }

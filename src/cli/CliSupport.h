@@ -46,9 +46,12 @@ public:
 };
 
 /// Resolves the data folder and loads the settings as the desktop program does
-/// (SetDefaults, then ReadConfigurations). RunError when the data folder is unusable.
+/// (SetDefaults, then ReadConfigurations). RunError when the data folder is unusable. A run
+/// with a configuration file and no --home takes the defaults instead and leaves the data
+/// folder alone: the file holds the run's settings, and a pipeline's checkout stays as it was.
 void LoadSettings(common::Program& program, const GlobalOptions& global,
-                  platform::MessageSink& messages, platform::UserNotice& notice);
+                  platform::MessageSink& messages, platform::UserNotice& notice,
+                  bool configured = false);
 
 /// Refuses a profile name that would leave the data folder.
 void RequireProfileName(const std::string& name);

@@ -54,8 +54,11 @@ void ApplySettingOptions(common::Program& program, const CheckOptions& options,
     } else if (options.profileFile) {
         LoadProfile(program, *options.profileFile);
     }
+    const auto& sets = options.sets;
+    const auto fileEnd = sets.begin() + static_cast<std::ptrdiff_t>(options.fileSets);
+    for (auto set = sets.begin(); set != fileEnd; ++set) Apply(program, set->first, set->second);
     if (options.startPath) Apply(program, "START_PATH", *options.startPath);
-    for (const auto& [key, value] : options.sets) Apply(program, key, value);
+    for (auto set = fileEnd; set != sets.end(); ++set) Apply(program, set->first, set->second);
     SplitPortFromHostName(program);
     if (options.trustHostKey) program.state.AcceptHostKey = *options.trustHostKey;
     // Like the password, never on the command line, where other users could read it.

@@ -37,15 +37,16 @@ fs::path HomeFolder() {
 
 }  // namespace
 
-fs::path ResolveDataFolder(const std::optional<fs::path>& home) {
-    fs::path folder;
-    if (home) {
-        folder = fs::absolute(*home);
-    } else if (const std::string config = AbsoluteEnv("XDG_CONFIG_HOME"); !config.empty()) {
-        folder = fs::path(config) / "zentrel";
-    } else {
-        folder = HomeFolder() / ".config" / "zentrel";
+fs::path DataFolderPath(const std::optional<fs::path>& home) {
+    if (home) return fs::absolute(*home).lexically_normal();
+    if (const std::string config = AbsoluteEnv("XDG_CONFIG_HOME"); !config.empty()) {
+        return (fs::path(config) / "zentrel").lexically_normal();
     }
+    return (HomeFolder() / ".config" / "zentrel").lexically_normal();
+}
+
+fs::path ResolveDataFolder(const std::optional<fs::path>& home) {
+    const fs::path folder = DataFolderPath(home);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder)) {
@@ -53,7 +54,7 @@ fs::path ResolveDataFolder(const std::optional<fs::path>& home) {
         throw common::RunError(common::errors::kPathNotFound,
                                "Cannot create the data folder " + folder.string() + ": " + reason);
     }
-    return folder.lexically_normal();
+    return folder;
 }
 
 fs::path ResolveAssetFolder() {
