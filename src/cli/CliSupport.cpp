@@ -27,8 +27,7 @@ void StderrSink::MessageHandler(bool debugMode, const std::string& messageText) 
 }
 
 void LoadSettings(common::Program& program, const GlobalOptions& global,
-                  platform::MessageSink& messages, platform::UserNotice& notice,
-                  bool configured) {
+                  platform::MessageSink& messages, platform::UserNotice& notice, bool configured) {
     program.assetFolder = settings::ResolveAssetFolder();
     if (configured && !global.home) {
         program.dataFolder = settings::DataFolderPath(global.home);

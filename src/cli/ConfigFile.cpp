@@ -54,25 +54,19 @@ bool Flag(const fs::path& path, const std::string& key, const toml::node& node) 
     Refuse(path, node, key + " must be true or false");
 }
 
-using OptionReader = std::function<void(const fs::path&, const std::string&, const toml::node&,
-                                        CheckOptions&)>;
+using OptionReader =
+    std::function<void(const fs::path&, const std::string&, const toml::node&, CheckOptions&)>;
 
 /// The options a file may hold, by key; what only a command line asks for (--list,
 /// --password-stdin, --trust-host-key) is not among them.
 const std::map<std::string, OptionReader>& OptionKeys() {
     static const std::map<std::string, OptionReader> keys = {
-        {"profile",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.profile = Text(p, k, n);
-         }},
-        {"profile_file",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.profileFile = Text(p, k, n);
-         }},
-        {"report",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.report = Text(p, k, n);
-         }},
+        {"profile", [](const fs::path& p, const std::string& k, const toml::node& n,
+                       CheckOptions& o) { o.profile = Text(p, k, n); }},
+        {"profile_file", [](const fs::path& p, const std::string& k, const toml::node& n,
+                            CheckOptions& o) { o.profileFile = Text(p, k, n); }},
+        {"report", [](const fs::path& p, const std::string& k, const toml::node& n,
+                      CheckOptions& o) { o.report = Text(p, k, n); }},
         {"format",
          [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
              try {
@@ -81,18 +75,12 @@ const std::map<std::string, OptionReader>& OptionKeys() {
                  Refuse(p, n, error.what());
              }
          }},
-        {"trace",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.trace = Text(p, k, n);
-         }},
-        {"quiet",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.quiet = Flag(p, k, n);
-         }},
-        {"verbose",
-         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
-             o.verbose = Flag(p, k, n);
-         }},
+        {"trace", [](const fs::path& p, const std::string& k, const toml::node& n,
+                     CheckOptions& o) { o.trace = Text(p, k, n); }},
+        {"quiet", [](const fs::path& p, const std::string& k, const toml::node& n,
+                     CheckOptions& o) { o.quiet = Flag(p, k, n); }},
+        {"verbose", [](const fs::path& p, const std::string& k, const toml::node& n,
+                       CheckOptions& o) { o.verbose = Flag(p, k, n); }},
     };
     return keys;
 }

@@ -11,9 +11,13 @@ bool Has(const std::string& text, const std::string& part) {
 /// Runs zentrel-cli in folder with HOME in the test's folder and no --home.
 ProcessResult RunIn(const fs::path& folder, const fs::path& homeFolder,
                     const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"-c", "cd \"$1\" && shift && HOME=\"$1\" && shift && "
-                                          "export HOME && unset XDG_CONFIG_HOME && exec \"$@\"",
-                                    "sh", folder.string(), homeFolder.string(), ZENTREL_CLI};
+    std::vector<std::string> all = {"-c",
+                                    "cd \"$1\" && shift && HOME=\"$1\" && shift && "
+                                    "export HOME && unset XDG_CONFIG_HOME && exec \"$@\"",
+                                    "sh",
+                                    folder.string(),
+                                    homeFolder.string(),
+                                    ZENTREL_CLI};
     all.insert(all.end(), args.begin(), args.end());
     return RunProcess("/bin/sh", all);
 }
@@ -34,13 +38,25 @@ TEST_F(Cli, ConfigurationFileCases) {
     const std::vector<ConfigCase> cases = {
         {"found in the folder", "zentrel.toml", {"check"}, 1, "\"outcome\": \"finished\""},
         {"settings by name", "zentrel.toml", {"check"}, 1, "Checking For Duplicate Files"},
-        {"given by --config", "other.toml", {"check", "--config", "other.toml"}, 1,
+        {"given by --config",
+         "other.toml",
+         {"check", "--config", "other.toml"},
+         1,
          "\"outcome\": \"finished\""},
-        {"the command line wins", "zentrel.toml", {"check", "--format", "text"}, 1,
+        {"the command line wins",
+         "zentrel.toml",
+         {"check", "--format", "text"},
+         1,
          "Host File Listing"},
-        {"a start page on the command line", "zentrel.toml", {"check", "site/a.html"}, 1,
+        {"a start page on the command line",
+         "zentrel.toml",
+         {"check", "site/a.html"},
+         1,
          "a.html\",\"Zentrel running"},
-        {"a --config that is missing", "zentrel.toml", {"check", "--config", "none.toml"}, 64,
+        {"a --config that is missing",
+         "zentrel.toml",
+         {"check", "--config", "none.toml"},
+         64,
          "no configuration file none.toml"},
     };
     for (const ConfigCase& c : cases) {
