@@ -235,7 +235,7 @@ void Validate(const CheckOptions& options) {
 }  // namespace
 
 CheckOptions ParseCheckOptions(int argc, char** argv) {
-    const CheckOptions given = ReadCommandLine(argc, argv, {});
+    CheckOptions given = ReadCommandLine(argc, argv, {});
     if (given.help) return given;
     const auto file = FindConfigFile(given.config);
     if (!file) {

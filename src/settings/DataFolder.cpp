@@ -46,7 +46,7 @@ fs::path DataFolderPath(const std::optional<fs::path>& home) {
 }
 
 fs::path ResolveDataFolder(const std::optional<fs::path>& home) {
-    const fs::path folder = DataFolderPath(home);
+    fs::path folder = DataFolderPath(home);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder)) {
