@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <filesystem>
+#include <system_error>
 
 #include "DisplayText.h"
 #include "FileDialogs.h"
 #include "common/PathHelpers.h"
+#include "platform/LocalFiles.h"
 #include "results/ContextActions.h"
 
 namespace zentrel::app {
@@ -130,15 +133,24 @@ void ContextMenu::Act(Kind kind, int column) {
             if (HostDeleteRunning() || target.empty()) break;
             if (s.LocalMode) {
                 DeleteLocal(target);
+                std::error_code error;
+                if (!std::filesystem::exists(
+                        std::filesystem::symlink_status(platform::NativePath(target), error))) {
+                    emit gone(ToQt(target), {});
+                }
                 break;
             }
             if (!m_notice.AskYesNo("Delete " + target + "?")) break;
             // The host may take its time or not answer: the window goes on meanwhile.
-            QThread* thread = QThread::create(
-                [this, target] { results::DeleteHostFile(m_program, m_ftp, m_messages, target); });
+            m_hostDeleted = false;
+            QThread* thread = QThread::create([this, target] {
+                m_hostDeleted = results::DeleteHostFile(m_program, m_ftp, m_messages, target);
+            });
             m_hostDelete = thread;
-            connect(thread, &QThread::finished, this, [this, thread] {
-                if (m_hostDelete == thread) WaitForHostDelete();
+            connect(thread, &QThread::finished, this, [this, thread, target] {
+                if (m_hostDelete != thread) return;
+                WaitForHostDelete();
+                if (m_hostDeleted) emit gone(ToQt(target), {});
             });
             thread->start();
             break;
@@ -148,8 +160,9 @@ void ContextMenu::Act(Kind kind, int column) {
             const auto destination =
                 AskSaveFile(parentWidget(), "Select Move Location", ToQt(common::ToSlashes(target)),
                             {}, "All Files (*)");
-            if (destination) {
-                results::MoveLocalFile(m_program, target, FromQt(*destination), m_messages);
+            if (destination &&
+                results::MoveLocalFile(m_program, target, FromQt(*destination), m_messages)) {
+                emit gone(ToQt(target), *destination);
             }
             break;
         }

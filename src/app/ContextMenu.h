@@ -41,6 +41,9 @@ public:
 signals:
     /// An entry has done its work, its questions answered.
     void acted();
+    /// A file or folder of the lists is no longer where they say: deleted (movedTo empty) or
+    /// moved to movedTo.
+    void gone(const QString& path, const QString& movedTo);
 
 protected:
     /// The second press of the double-click that opened the menu leaves it open.
@@ -58,6 +61,8 @@ private:
     QtUserNotice m_notice;
     std::array<QAction*, 6> m_entries{};
     QThread* m_hostDelete = nullptr;
+    /// Whether the delete on the host said it was done; read once its thread has ended.
+    bool m_hostDeleted = false;
     QElapsedTimer m_shown;
     QPoint m_shownAt;
 };

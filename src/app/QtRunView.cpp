@@ -1,9 +1,56 @@
 #include "QtRunView.h"
 
+#include <utility>
+
 namespace zentrel::app {
 
-QtRunView::QtRunView(QObject* context, platform::RunView& window)
-    : m_context(context), m_window(window) {}
+namespace {
+
+// Often enough to watch, seldom enough to cost the run nothing.
+constexpr std::chrono::milliseconds kCountsInterval(100);
+
+}  // namespace
+
+QtRunView::QtRunView(QObject* context, platform::RunView& window, const common::Program& program,
+                     std::function<void(const RunCounts&)> counts)
+    : m_context(context), m_window(window), m_program(program), m_showCounts(std::move(counts)) {}
+
+void QtRunView::ResetCounts() {
+    m_pagesScanned = 0;
+    m_nextSample = {};
+    const std::lock_guard lock(m_countsMutex);
+    m_counts = {};
+}
+
+RunCounts QtRunView::FinalCounts() const {
+    return {m_pagesScanned, m_program.ReferenceCount(), m_program.InvalidReferences.Count(),
+            m_program.UnusedList.Count()};
+}
+
+void QtRunView::SampleCounts() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextSample) return;
+    m_nextSample = now + kCountsInterval;
+    {
+        const std::lock_guard lock(m_countsMutex);
+        m_counts = FinalCounts();
+    }
+    if (m_countsPending.exchange(true)) return;
+    Post([this] {
+        m_countsPending = false;
+        RunCounts counts;
+        {
+            const std::lock_guard lock(m_countsMutex);
+            counts = m_counts;
+        }
+        m_showCounts(counts);
+    });
+}
+
+void QtRunView::ProgressChanged(const platform::RunProgress& progress) {
+    m_pagesScanned = progress.pagesScanned;
+    SampleCounts();
+}
 
 template <typename F>
 void QtRunView::Post(F&& call) {
@@ -17,6 +64,8 @@ void QtRunView::InitializeThinking(const std::string& caption) {
 void QtRunView::UpdateThinking(int value, int maximum) {
     m_value = value;
     m_maximum = maximum;
+    // The checks after the scan fill the invalid and unused lists.
+    SampleCounts();
     if (m_progressPending.exchange(true)) return;
     Post([this] {
         m_progressPending = false;

@@ -55,7 +55,8 @@ frmMain::frmMain(common::Program& program, Components components, QWidget* paren
     : QMainWindow(parent),
       m_program(program),
       m_components(components),
-      m_runView(std::make_unique<QtRunView>(this, *this)),
+      m_runView(std::make_unique<QtRunView>(
+          this, *this, program, [this](const RunCounts& counts) { ShowCounts(counts); })),
       m_engine(std::make_unique<scan::ScanEngine>(program, *m_runView, components.ftp,
                                                   components.http, components.sound)),
       m_help(program.assetFolder, kHelpFileName),
@@ -70,8 +71,14 @@ frmMain::frmMain(common::Program& program, Components components, QWidget* paren
     ResizeControls();
     BuildMenus();
     statusBar()->setObjectName("StatusBar");
+    m_counts = new QLabel(statusBar());
+    m_counts->setObjectName("lblCounts");
+    statusBar()->addPermanentWidget(m_counts);
     m_client->setMinimumSize(MinimumClientSize());
     resize(sizeHint());
+    RestoreWindowState();
+    // A folder or page from a file manager starts a new profile on it.
+    setAcceptDrops(true);
     Load();
 }
 
@@ -142,8 +149,12 @@ void frmMain::BuildControls() {
         combo->setToolTip(ToQt(std::string(tip)));
         caption->setBuddy(combo);
         place(combo, x, 40, w, 24);
-        // Any choice rebuilds the view, the entry already chosen too.
-        connect(combo, &QComboBox::activated, this, [this] { DisplayNow(); });
+        // Any choice rebuilds the view, the entry already chosen too; a sort chosen there
+        // goes upwards.
+        connect(combo, &QComboBox::activated, this, [this, box = combo] {
+            if (box == m_cmbSort) m_sortOrder = Qt::AscendingOrder;
+            DisplayNow();
+        });
     };
     selector(m_cmbDisplay, "cmbDisplay", "Display", results::kDisplayItems, results::kDisplayTip,
              10, 230);
@@ -166,8 +177,18 @@ void frmMain::BuildControls() {
     m_listView->verticalHeader()->hide();
     m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_listView->verticalHeader()->setDefaultSectionSize(m_listView->fontMetrics().height() + 4);
-    // One column takes the full width, two take half each.
-    m_listView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The last column takes the width the others leave; the first of two starts at half.
+    QHeaderView* header = m_listView->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(true);
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sectionClicked, this, &frmMain::HeaderClicked);
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (!m_sizingColumns && section == 0 && m_model->columnCount() == 2)
+            m_firstColumnWidth = width;
+    });
     place(m_listView, 10, 72, 724, 212);
     m_contextMenu =
         new ContextMenu(m_program, m_components.opener, m_components.ftp, *m_engine, this);
@@ -175,6 +196,10 @@ void frmMain::BuildControls() {
     connect(m_listView, &QTableView::doubleClicked, this, [this] { OpenContextMenu(m_lastClick); });
 
     // The list has the keyboard again once an action's questions are answered.
+    connect(m_contextMenu, &ContextMenu::gone, this,
+            [this](const QString& path, const QString& movedTo) {
+                MarkGone(FromQt(path), FromQt(movedTo));
+            });
     connect(m_contextMenu, &ContextMenu::acted, this, [this] {
         activateWindow();
         m_listView->setFocus();
@@ -324,6 +349,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     if (m_contextMenu->HostDeleteRunning()) m_program.state.AbortFlag.store(true);
     m_contextMenu->WaitForHostDelete();
     if (m_components.ftp.FtpConnected() == 1) m_components.ftp.FtpDisconnect();
+    SaveWindowState();
     m_debug->close();
     event->accept();
     emit programEnded();

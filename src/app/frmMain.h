@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QTableView>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "HelpAccess.h"
+#include "QtRunView.h"
 #include "ReportPrinter.h"
 #include "ResultsModel.h"
 #include "cResize.h"
@@ -24,11 +26,12 @@
 #include "platform/SoundPlayer.h"
 #include "scan/ScanEngine.h"
 
+class QMimeData;
+
 namespace zentrel::app {
 
 class AureateAd;
 class ContextMenu;
-class QtRunView;
 class frmDebug;
 class frmProfile;
 class frmThinking;
@@ -88,9 +91,31 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void BuildControls();
+    /// The window's place and the first column's width as the data folder remembers them.
+    void RestoreWindowState();
+    void SaveWindowState();
+    /// The frame caption: the list's own, whether it is partial, what was deleted or moved.
+    void ShowCaption();
+    /// A deleted or moved file: marked gone wherever the view shows it, until the next run.
+    void MarkGone(const std::string& path, const std::string& movedTo);
+    /// A header click: the sorted column again reverses the order; the entry column of a list
+    /// that sorts sorts it by name when it was not sorted.
+    void HeaderClicked(int section);
+    /// The header's sort mark as the selector and the order say.
+    void ShowSortIndicator();
+    /// The two-column lists' first column at its remembered width (else half the view).
+    void ApplyColumnWidth();
+    /// The dropped local folder or page, when the drop is one the window takes.
+    QString DroppedStartPath(const QMimeData* data) const;
+    void ShowCounts(const RunCounts& counts);
+    /// Start, or a dropped start path: the profile dialog shown by showProfile, then the run.
+    void StartRun(const std::function<void()>& showProfile);
     void BuildMenus();
     void Load();
     void ResizeControls();
@@ -151,6 +176,19 @@ private:
     std::vector<std::function<void()>> m_deferred;
     /// Added to the frame caption while the view shows the lists of a run that did not finish.
     QString m_partialNote;
+    /// The caption the results logic gave the shown list.
+    QString m_listCaption;
+    /// The order of a sorted list: reversed by a second click on its header.
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    /// Whether the shown list takes the sort choice.
+    bool m_listSortable = false;
+    /// The first column's width in the two-column lists, as the user left it; 0: half.
+    int m_firstColumnWidth = 0;
+    /// Set while the window itself sizes the columns, so only the user's widths are kept.
+    bool m_sizingColumns = false;
+    /// The normal geometry read at start: kept when the window never showed in normal state.
+    QRect m_restoredGeometry;
+    QLabel* m_counts = nullptr;
     QString m_reportFolder;
     QAction* m_mnuSave = nullptr;
     QAction* m_mnuPrint = nullptr;

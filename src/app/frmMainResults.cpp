@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "ContextMenu.h"
 #include "DisplayText.h"
@@ -30,23 +31,47 @@ void frmMain::DisplayNow() {
                                       FromQt(m_cmbMask->currentText()),
                                       FromQt(m_cmbSort->currentText()), *m_thinking, *m_engine);
     if (!shown) return;
+    m_listSortable = shown->sortable;
+    // The second click on a sorted column's header shows the same order reversed.
+    if (m_listSortable && m_cmbSort->currentIndex() > 0 && m_sortOrder == Qt::DescendingOrder)
+        std::reverse(shown->rows.begin(), shown->rows.end());
+    m_sizingColumns = true;
     m_model->SetRows(std::move(shown->headers), std::move(shown->rows));
-    m_frame2->setTitle(ToQt(shown->caption) + m_partialNote);
+    m_sizingColumns = false;
+    ApplyColumnWidth();
+    ShowSortIndicator();
+    m_listCaption = ToQt(shown->caption);
+    ShowCaption();
+}
+
+void frmMain::ShowCaption() {
+    const ResultsModel::GoneRows gone = m_model->CountGone();
+    QStringList notes;
+    if (gone.deleted > 0) notes << QString("%1 deleted").arg(gone.deleted);
+    if (gone.moved > 0) notes << QString("%1 moved").arg(gone.moved);
+    m_frame2->setTitle(m_listCaption + m_partialNote +
+                       (notes.isEmpty() ? QString() : " - " + notes.join(", ")));
+}
+
+void frmMain::MarkGone(const std::string& path, const std::string& movedTo) {
+    m_model->MarkGone(path, movedTo);
+    ShowCaption();
 }
 
 void frmMain::OpenContextMenu(const QPoint& position) {
     const QModelIndex current = m_listView->selectionModel()->currentIndex();
     const bool selected = current.isValid() && m_listView->selectionModel()->isRowSelected(
                                                    current.row(), current.parent());
-    m_contextMenu->Prepare(selected ? m_model->RowTexts(current.row()) : std::vector<std::string>{},
-                           static_cast<std::size_t>(m_model->columnCount()));
+    m_contextMenu->Prepare(
+        selected ? m_model->ActionTexts(current.row()) : std::vector<std::string>{},
+        static_cast<std::size_t>(m_model->columnCount()));
     m_contextMenu->Open(position);
 }
 
 void frmMain::DeleteCurrentRow() {
     const QModelIndex current = m_listView->currentIndex();
     if (!current.isValid()) return;
-    m_contextMenu->Prepare(m_model->RowTexts(current.row()),
+    m_contextMenu->Prepare(m_model->ActionTexts(current.row()),
                            static_cast<std::size_t>(m_model->columnCount()));
     // The entry of the column the cursor stands in: the reference in a two-column list.
     QAction* entry = m_contextMenu->Entry(current.column() == 1 ? 3 : 2);

@@ -19,13 +19,17 @@
 namespace zentrel::app {
 
 void frmMain::StartClicked() {
+    StartRun([this] { m_profile->ShowModal(); });
+}
+
+void frmMain::StartRun(const std::function<void()>& showProfile) {
     // A run and a delete on the host share the one FTP component.
     if (m_thread || m_contextMenu->HostDeleteRunning()) return;
     // The shown lists stay bound to the profile they came from until another run starts.
     const common::SiteProfile shownProfile = m_program.profile;
     const std::int16_t shownIgnoreValue = m_program.options.IGNORE_VALUE;
     const std::string shownProfileName = m_program.state.ProfileName;
-    m_profile->ShowModal();
+    showProfile();
     if (m_program.profile.START_PATH.empty()) {
         m_program.profile = shownProfile;
         m_program.options.IGNORE_VALUE = shownIgnoreValue;
@@ -40,6 +44,8 @@ void frmMain::StartClicked() {
     }
     RefreshMessages();
     statusBar()->clearMessage();
+    m_runView->ResetCounts();
+    ShowCounts({});
     // Cleared before the thread starts, so that a Stop or a close from now on is not lost.
     m_program.state.AbortFlag.store(false);
     m_thread = QThread::create([this] { m_lastOutcome = m_engine->HostHandler(); });
@@ -71,6 +77,7 @@ void frmMain::RunEnded() {
     calls.swap(m_deferred);
     for (auto& call : calls) call();
     if (m_lastOutcome != scan::RunOutcome::Finished) DisplayNow();
+    ShowCounts(m_runView->FinalCounts());
     if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
     if (m_engine->HitListMaximum()) {
         const scan::ListMaximumAdvice& advice = m_engine->StopAdvice();
@@ -146,7 +153,14 @@ void frmMain::TraceCleared() { m_debug->Refresh(); }
 
 void frmMain::ShowTraceWindow() {
     m_debug->Refresh();
-    if (!m_debug->isVisible()) PlaceBeside(*m_debug, *this);
+    // Beside the window, and where there is no room beside it never over the buttons that
+    // end the run or keep its results.
+    if (!m_debug->isVisible()) {
+        QRect buttons;
+        for (const QWidget* b : {m_cmdStart, m_cmdStop, m_cmdSave, m_cmdPrint})
+            buttons |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        PlaceBeside(*m_debug, *this, buttons);
+    }
     // The trace is watched, not worked: the keyboard stays with the main window, also where
     // the window system activates every window shown.
     const bool active = isActiveWindow();

@@ -121,13 +121,23 @@ void frmProfile::BuildControls() {
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void frmProfile::ShowModal() {
+void frmProfile::ShowModal(const QString& startPath) {
     m_canClose = false;
     ClearProfileForm();
     LoadProfileList();
-    // The remembered name is the profile that ran: shown as it is, never completed into another.
-    ShowExactName(ToQt(m_program.state.ProfileName));
-    if (!m_program.state.ProfileName.empty()) ReadProfile(ToQt(m_program.state.ProfileName));
+    const bool folder = QFileInfo(startPath).isDir();
+    if (startPath.isEmpty()) {
+        // The remembered name is the profile that ran: shown as it is, never completed into
+        // another.
+        ShowExactName(ToQt(m_program.state.ProfileName));
+        if (!m_program.state.ProfileName.empty()) ReadProfile(ToQt(m_program.state.ProfileName));
+    } else if (folder && !UseSiteFolder(startPath)) {
+        // Nothing to start: the run that called does not happen.
+        m_program.profile.START_PATH.clear();
+        return;
+    } else if (!folder) {
+        m_form->TextBox("START_PATH")->setText(startPath);
+    }
     m_name->setFocus();
     exec();
 }
@@ -290,15 +300,19 @@ void frmProfile::BrowseSiteFolder() {
     const QString folder = QFileDialog::getExistingDirectory(
         this, "Select the Site Folder", {},
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (folder.isEmpty()) return;
+    if (!folder.isEmpty()) UseSiteFolder(folder);
+}
+
+bool frmProfile::UseSiteFolder(const QString& folder) {
     std::string problem;
     const std::filesystem::path path = FromQt(folder);
     const auto page = refs::FolderIndexPage(path, m_program.options.IGNORECASE == 1, problem);
     if (!page) {
         MessageBoxes::Inform(this, ToQt(problem));
-        return;
+        return false;
     }
     m_form->TextBox("START_PATH")->setText(ToQt((path / *page).string()));
+    return true;
 }
 
 bool frmProfile::Save() {

@@ -19,8 +19,10 @@ class frmProfile : public QDialog {
     Q_OBJECT
 public:
     frmProfile(common::Program& program, HelpAccess& help, QWidget* parent = nullptr);
-    /// Builds the controls afresh and shows the dialog modally until Start or Cancel.
-    void ShowModal();
+    /// Builds the controls afresh and shows the dialog modally until Start or Cancel: with the
+    /// profile that ran last, or, given a local folder or page, as a new profile that starts
+    /// there (a folder at its index page; without one nothing is shown but why).
+    void ShowModal(const QString& startPath = {});
 
     /// Yes, No or Cancel: asks "Save changes to " name "?" when the controls differ from the
     /// snapshot; Yes saves first.
@@ -64,6 +66,8 @@ private:
     void RememberFormValues();
     void BrowseStartPage();
     void BrowseSiteFolder();
+    /// Puts the index page of folder into the start path; false, having said why, without one.
+    bool UseSiteFolder(const QString& folder);
     bool Save();
     void Delete();
     void New();

@@ -179,14 +179,14 @@ bool MoveLocalFile(const common::Program& program, const std::string& target,
     return true;
 }
 
-void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
+bool DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
                     platform::MessageSink& messages, const std::string& path) {
     messages.MessageHandler(false, "Attempting to delete file " + path);
     try {
         platform::ConnectFtp(ftp, program);
         if (ftp.FtpConnected() != 1) {
             messages.MessageHandler(false, "Unable to connect");
-            return;
+            return false;
         }
         if (!path.empty() && path.back() == '/') {
             ftp.FtpRemoveDirectory(path);
@@ -195,6 +195,7 @@ void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
         }
         ftp.FtpDisconnect();
         messages.MessageHandler(false, "Delete completed");
+        return true;
     } catch (const common::RunError& error) {
         messages.MessageHandler(false, "An Error Has Occurred (" + error.Description() + "(" +
                                            std::to_string(error.Number()) + "))");
@@ -204,6 +205,7 @@ void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
             // The connection is already gone; the error above is what the user needs.
         }
     }
+    return false;
 }
 
 }  // namespace zentrel::results

@@ -46,8 +46,8 @@ std::string DeleteLocalFile(const common::Program& program, const std::string& t
 bool MoveLocalFile(const common::Program& program, const std::string& target,
                    const std::string& destination, platform::MessageSink& messages);
 /// Deletes one host file, or a directory when path ends with "/", over its own connection,
-/// posting the progress and error messages.
-void DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
+/// posting the progress and error messages. True when the host said it was done.
+bool DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
                     platform::MessageSink& messages, const std::string& path);
 
 }  // namespace zentrel::results

@@ -149,6 +149,7 @@ std::optional<DisplayResult> DisplayList(const common::Program& program,
     DisplayResult result;
     FillContext ctx{program, maskText, sortText, progress, services, result};
     result.headers = choice.headers;
+    result.sortable = choice.sortable;
     if (choice.sortable && sortText != "None") {
         BuildSortedRows(ctx, choice.list);
     } else {

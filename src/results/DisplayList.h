@@ -20,6 +20,8 @@ struct DisplayResult {
     std::vector<std::array<std::string, 2>> rows;
     /// The Frame2 caption, e.g. "Host File Listing (340 Files In 1,234,567 Bytes)".
     std::string caption;
+    /// Whether the list takes the sort choice (the rest keep the order they were found in).
+    bool sortable = false;
 };
 
 /// Builds the rows, headers and caption for the selector texts. nullopt when displayText is

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -354,20 +355,27 @@ void MainWindowTest::contextMenuDeleteAndMoveLocally() {
     QCOMPARE(question.toStdString(), "Delete " + target + "?");
     QVERIFY(QFile::exists(site + "/unused.txt"));
 
-    // Move it away, then delete the moved file's old entry: it no longer exists, nothing happens.
+    // Move it away: the row stays, as the run's lists and totals do, marked as moved, and
+    // offers nothing more to act on.
+    const QString caption = FrameCaption(*w);
     const QString destination = m_f->temp.path() + "/moved.txt";
     ChooseFile(destination);
     w->RightClick().Entry(4)->trigger();
     QVERIFY(!QFile::exists(site + "/unused.txt"));
     QCOMPARE(ReadFile(destination), std::string("not linked\n"));
     QVERIFY(HasMessage(*m_f, "File " + target + " Moved To " + destination.toStdString()));
-
-    question.clear();
-    AnswerMessageBox(QMessageBox::Yes, &question);
-    w->RightClick().Entry(2)->trigger();
-    QCOMPARE(question.toStdString(), "Delete " + target + "?");
-    // The lists are not changed by the actions.
     QCOMPARE(w->Model().RowTexts(row)[0], entry);
+    QVERIFY(w->Model().index(row, 0).data(Qt::FontRole).value<QFont>().strikeOut());
+    QVERIFY(w->Model()
+                .index(row, 0)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .endsWith("Moved to " + destination));
+    QCOMPARE(FrameCaption(*w), caption + " - 1 moved");
+    emit view->clicked(view->model()->index(row, 0));
+    w->RightClick().close();
+    for (std::size_t entryIndex : {0u, 2u, 4u})
+        QVERIFY(!w->RightClick().Entry(entryIndex)->isVisible());
 
     // A real local delete.
     Select(*w, "cmbDisplay", "Host File List");
@@ -383,6 +391,14 @@ void MainWindowTest::contextMenuDeleteAndMoveLocally() {
     AnswerMessageBox(QMessageBox::Yes);
     w->RightClick().Entry(2)->trigger();
     QVERIFY(!QFile::exists(site + "/img/photo.jpg"));
+    QVERIFY(w->Model().index(photoRow, 0).data(Qt::FontRole).value<QFont>().strikeOut());
+    QVERIFY(FrameCaption(*w).endsWith(" - 1 deleted, 1 moved"));
+    // The marks follow the files into every list that shows them, and end with a new run.
+    Select(*w, "cmbDisplay", "Host File References");
+    QVERIFY2(FrameCaption(*w).endsWith(" - 1 deleted"), qPrintable(FrameCaption(*w)));
+    Run(*w, site + "/index.html");
+    Select(*w, "cmbDisplay", "Host File List");
+    QVERIFY(!FrameCaption(*w).contains(" - "));
 }
 
 void MainWindowTest::contextMenuOfIgnoredReferencesTouchesNothing() {
@@ -533,12 +549,14 @@ void MainWindowTest::keyboardReachesEverything() {
 }
 
 void MainWindowTest::keysStartAndStopAndTheFocusFollows() {
-    // A site large enough that the run is still going when Escape comes.
+    // A site large enough that the run is still going when Escape comes, on a fast machine
+    // too: Escape stops it long before its end.
     const QString site = m_f->temp.path() + "/big";
     QDir().mkpath(site);
-    for (int i = 0; i < 3000; ++i) {
+    constexpr int kPages = 20000;
+    for (int i = 0; i < kPages; ++i) {
         std::ofstream((site + QString("/p%1.html").arg(i)).toStdString())
-            << "<a href=\"p" << (i + 1) % 3000 << ".html\">next</a>\n";
+            << "<a href=\"p" << (i + 1) % kPages << ".html\">next</a>\n";
     }
     auto w = m_f->MakeWindow();
     w->show();
@@ -555,6 +573,7 @@ void MainWindowTest::keysStartAndStopAndTheFocusFollows() {
     w->ShowTraceWindow();
     QVERIFY(w->TraceWindow().isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), w.get());
+    QVERIFY(w->IsRunning());
     QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
     QVERIFY(finished.wait(60000));
     QCOMPARE(w->LastOutcome(), scan::RunOutcome::Aborted);

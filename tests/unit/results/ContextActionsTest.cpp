@@ -239,7 +239,7 @@ TEST(DeleteHostFile, FileAndDirectoryOverTheConnectionSequence) {
     program.profile.DISABLE_PASV = 1;
     ScriptedFtp ftp;
     ServicesRecorder messages;
-    results::DeleteHostFile(program, ftp, messages, "/www/a.html");
+    EXPECT_TRUE(results::DeleteHostFile(program, ftp, messages, "/www/a.html"));
     EXPECT_EQ(ftp.calls, (std::vector<std::string>{"NoPassive 1", "Host ftp.example.com", "Port 21",
                                                    "User me", "Password", "Account acct", "Connect",
                                                    "Options", "Delete /www/a.html", "Disconnect"}));
@@ -255,7 +255,7 @@ TEST(DeleteHostFile, UnableToConnectAndErrors) {
     ServicesRecorder messages;
     ScriptedFtp refused;
     refused.connects = false;
-    results::DeleteHostFile(program, refused, messages, "/a");
+    EXPECT_FALSE(results::DeleteHostFile(program, refused, messages, "/a"));
     EXPECT_EQ(messages.messages,
               (std::vector<std::string>{"Attempting to delete file /a", "Unable to connect"}));
     EXPECT_EQ(refused.calls.back(), "Options");  // no disconnect
@@ -263,7 +263,7 @@ TEST(DeleteHostFile, UnableToConnectAndErrors) {
     messages.messages.clear();
     ScriptedFtp failing;
     failing.failDelete = true;
-    results::DeleteHostFile(program, failing, messages, "/a");
+    EXPECT_FALSE(results::DeleteHostFile(program, failing, messages, "/a"));
     EXPECT_EQ(messages.messages,
               (std::vector<std::string>{"Attempting to delete file /a",
                                         "An Error Has Occurred (No such file(550))"}));
