@@ -64,15 +64,13 @@ void CentreOnScreen(QWidget& window) {
 }
 
 bool OnSomeScreen(const QRect& rect) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::ranges::any_of(screens, [&rect](const QScreen* screen) {
         const QRect seen = rect.intersected(screen->availableGeometry());
-        if (!seen.isEmpty() && seen.top() == rect.top() &&
-            seen.width() >= std::min(rect.width(), 100) &&
-            seen.height() >= std::min(rect.height(), 50)) {
-            return true;
-        }
-    }
-    return false;
+        return !seen.isEmpty() && seen.top() == rect.top() &&
+               seen.width() >= std::min(rect.width(), 100) &&
+               seen.height() >= std::min(rect.height(), 50);
+    });
 }
 
 }  // namespace zentrel::app

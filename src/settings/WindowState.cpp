@@ -52,7 +52,10 @@ std::optional<WindowState> ReadWindowState(const std::filesystem::path& file) {
         const auto found = values.find(key);
         return found == values.end() ? std::optional<int>() : found->second;
     };
-    const auto x = value("X"), y = value("Y"), width = value("WIDTH"), height = value("HEIGHT");
+    const auto x = value("X");
+    const auto y = value("Y");
+    const auto width = value("WIDTH");
+    const auto height = value("HEIGHT");
     if (!x || !y || !width || !height || *width < 1 || *height < 1) return std::nullopt;
     WindowState state{*x,
                       *y,
