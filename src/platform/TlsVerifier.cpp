@@ -83,6 +83,12 @@ std::string Reason(int error, const std::string& host, X509* failing) {
     return X509_verify_cert_error_string(error);
 }
 
+// Where a TLS context keeps the verifier that set it up.
+int VerifierIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
 }  // namespace
 
 void TlsVerifier::Configure(const std::string& host, std::shared_ptr<CertificateStore> store,
@@ -90,6 +96,7 @@ void TlsVerifier::Configure(const std::string& host, std::shared_ptr<Certificate
     m_host = host;
     m_store = std::move(store);
     m_fingerprints = fingerprints;
+    m_group = NID_undef;
 }
 
 void TlsVerifier::Install(CURL* curl) {
@@ -107,7 +114,20 @@ CURLcode TlsVerifier::SslContext(CURL*, void* sslContext, void* self) {
     if (!verifier->m_store->InstallStore(context, verifier->m_refusal))
         return CURLE_SSL_CACERT_BADFILE;
     SSL_CTX_set_cert_verify_callback(context, &TlsVerifier::Verify, self);
+    // The host's own data connections: the group it chose for the control connection.
+    if (verifier->m_group != NID_undef) SSL_CTX_set1_groups(context, &verifier->m_group, 1);
+    SSL_CTX_set_ex_data(context, VerifierIndex(), self);
+    SSL_CTX_set_info_callback(context, &TlsVerifier::HandshakeInfo);
     return CURLE_OK;
+}
+
+void TlsVerifier::HandshakeInfo(const SSL* ssl, int where, int) {
+    if ((where & SSL_CB_HANDSHAKE_DONE) == 0) return;
+    auto* verifier =
+        static_cast<TlsVerifier*>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), VerifierIndex()));
+    if (verifier == nullptr || verifier->m_group != NID_undef) return;
+    // OpenSSL's getter takes a mutable handle; it changes nothing.
+    verifier->m_group = static_cast<int>(SSL_get_negotiated_group(const_cast<SSL*>(ssl)));
 }
 
 int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {

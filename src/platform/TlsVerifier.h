@@ -1,6 +1,7 @@
 #pragma once
 
 #include <curl/curl.h>
+#include <openssl/obj_mac.h>
 #include <openssl/types.h>
 
 #include <memory>
@@ -15,6 +16,8 @@ namespace zentrel::platform {
 /// Checks the host's certificate on every TLS connection of an FTPS session: the chain against
 /// the system's certificate authorities and TLS_CA_FILE, the name against the host, or the
 /// certificate's fingerprint against TLS_FINGERPRINTS. A refusal keeps the reason.
+/// The key exchange group the host chose on the first connection is offered first on the
+/// next ones, so that a data connection's handshake needs no second hello and no second key.
 class TlsVerifier {
 public:
     /// Sets the host and the trust of the next connections: the run's certificates and the
@@ -36,12 +39,15 @@ public:
 private:
     static CURLcode SslContext(CURL* curl, void* sslContext, void* self);
     static int Verify(X509_STORE_CTX* store, void* self);
+    static void HandshakeInfo(const SSL* ssl, int where, int);
 
     std::string m_host;
     std::shared_ptr<CertificateStore> m_store;
     std::string m_fingerprints;
     std::string m_refusal;
     std::optional<HostCertificate> m_refused;
+    // The key exchange group the host chose in this session's first handshake.
+    int m_group = NID_undef;
 };
 
 }  // namespace zentrel::platform
