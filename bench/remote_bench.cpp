@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "common/Program.h"
-#include "platform/CurlFtp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/SoundPlayer.h"
 #include "scan/ScanEngine.h"
@@ -117,7 +117,7 @@ Result Run(const std::string& startPath, const Host& host, int connections = 0) 
         program.state.AcceptHostKey = host.hostKey;
     }
     testsupport::RecordingView view;
-    platform::CurlFtp ftp;
+    platform::NetworkFtp ftp;
     platform::CurlHttp http;
     platform::SilentSoundPlayer sound;
     scan::ScanEngine engine(program, view, ftp, http, sound);

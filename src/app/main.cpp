@@ -13,7 +13,7 @@
 #include "common/Version.h"
 #include "frmMain.h"
 #include "frmSplash.h"
-#include "platform/CurlFtp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "settings/DataFolder.h"
 
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     // About one second, without handling events; a steady clock needs no midnight care.
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    platform::CurlFtp ftp;
+    platform::NetworkFtp ftp;
     platform::CurlHttp http;
     app::QtSoundPlayer sound;
     app::QtDesktopOpener opener;

@@ -1,8 +1,6 @@
 #include "CurlFtp.h"
 
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -60,16 +58,6 @@ bool ReportsFailedListing(const std::string& reply) {
     return IsRefusal(reply) || lower.find("fail") != std::string::npos;
 }
 
-// An SFTP quote command's path argument: quoted, with its quotes and backslashes escaped.
-std::string QuotedSftpPath(const std::string& path) {
-    std::string quoted = "\"";
-    for (char c : path) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 }  // namespace
 
 CurlFtp::CurlFtp(FtpLimits limits) : m_limits(limits) {
@@ -85,7 +73,6 @@ CurlFtp::CurlFtp(FtpLimits limits) : m_limits(limits) {
 
 CurlFtp::~CurlFtp() {
     m_events = nullptr;
-    if (Sftp() && Stopping()) CutSftp();
     curl_easy_cleanup(m_curl);
     curl_multi_cleanup(m_multi);
 }
@@ -98,45 +85,23 @@ void CurlFtp::FtpConnect() {
     m_session = m_next;
     m_address = common::ParseHostName(m_session.host);
     m_port = common::EffectivePort(m_address.protocol, static_cast<std::int16_t>(m_session.port));
-    m_refusedKey.reset();
+    if (m_address.protocol == common::Protocol::Sftp)
+        throw common::RunError(common::errors::kInvalidArgument,
+                               "SFTP hosts are served by the SSH component");
     m_refusedCertificate.reset();
     m_mlsd = false;
-    m_listAll = !Sftp();
+    m_listAll = true;
     m_offersTls = false;
     m_sessionBroken = false;
     if (!m_sharesCertificates)
         m_certificates = std::make_shared<CertificateStore>(m_session.trust.caFile);
     m_tls.Configure(m_address.host, m_certificates, m_session.trust.fingerprints);
-    if (Sftp()) return ConnectSftp();
     // "*": a host without FEAT still serves the session.
     std::unique_ptr<curl_slist, ListDeleter> feat(curl_slist_append(nullptr, "*FEAT"));
     Prepare("");
     curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(m_curl, CURLOPT_QUOTE, feat.get());
     Perform(kConnect, true);
-}
-
-void CurlFtp::ConnectSftp() {
-    m_sshLogin.emplace(m_session.trust, !m_session.password.empty());
-    for (m_sshAttempt = 0;; ++m_sshAttempt) {
-        Prepare("");
-        curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-        TraceSftp("USER " + m_session.user);
-        if (!m_session.password.empty()) TraceSftp("PASS");
-        m_sftpSuccess = "230 Logged in over SFTP";
-        try {
-            Perform(kConnect, true);
-            return;
-        } catch (const common::RunError& error) {
-            if (error.Number() != CURLE_LOGIN_DENIED) throw;
-            // The next key gets a connect of its own.
-            if (m_sshAttempt + 1 == m_sshLogin->Attempts() || Stopping()) {
-                throw common::RunError(error.Number(),
-                                       m_sshLogin->Refusal(m_session.user, m_address.host));
-            }
-            m_sessionBroken = false;
-        }
-    }
 }
 
 std::unique_ptr<FtpXCtl> CurlFtp::NewConnection() const {
@@ -208,17 +173,10 @@ void CurlFtp::RunListing(const std::string& command, const std::string& director
         throw common::RunError(common::errors::kInvalidArgument,
                                "A directory name holds a line break: " + directory);
     RequireConnection();
-    if (Sftp()) {
-        // An SFTP listing is the address of the directory, in the long format.
-        Prepare(directory);
-        TraceSftp("LIST " + (directory.empty() ? std::string("~/") : directory));
-        m_sftpSuccess = "226 Listing sent";
-    } else {
-        // The command names the directory itself: curl would cut its trailing "/".
-        const std::string request = directory.empty() ? command : command + " " + directory;
-        Prepare("");
-        curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.c_str());
-    }
+    // The command names the directory itself: curl would cut its trailing "/".
+    const std::string request = directory.empty() ? command : command + " " + directory;
+    Prepare("");
+    curl_easy_setopt(m_curl, CURLOPT_CUSTOMREQUEST, request.c_str());
     curl_easy_setopt(m_curl, CURLOPT_TRANSFERTEXT, 1L);
     m_target = directory.empty() ? "the current directory" : directory;
     // curl hands an ASCII listing over with LF line ends; each DirItem carries CR LF again.
@@ -256,10 +214,6 @@ void CurlFtp::Retrieve(const std::string& hostPath, Body body) {
     // The listing gave the size: no SIZE command before RETR.
     curl_easy_setopt(m_curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     m_target = hostPath;
-    if (Sftp()) {
-        TraceSftp("RETR " + hostPath);
-        m_sftpSuccess = "226 Transfer complete";
-    }
     m_body = std::move(body);
     Perform(kGetFile, true);
 }
@@ -290,7 +244,6 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
                                command + " needs an absolute host path on one line");
     if (hostPath.size() > 1 && hostPath.back() == '/') hostPath.pop_back();
     RequireConnection();
-    if (Sftp()) return QuoteSftp(operation, command, hostPath);
     m_quoted = command + " " + hostPath;
     m_quoteReply.clear();
     // With "*" curl goes on after a refusal, so the session survives; the reply decides.
@@ -304,26 +257,8 @@ void CurlFtp::Quote(std::int32_t operation, const std::string& command, std::str
         throw CurlFailure(CURLE_QUOTE_ERROR, m_quoteReply.c_str());
 }
 
-void CurlFtp::QuoteSftp(std::int32_t operation, const std::string& command,
-                        const std::string& hostPath) {
-    const bool file = command == "DELE";
-    std::unique_ptr<curl_slist, ListDeleter> quote(
-        curl_slist_append(nullptr, ((file ? "rm " : "rmdir ") + QuotedSftpPath(hostPath)).c_str()));
-    Prepare("");
-    curl_easy_setopt(m_curl, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_QUOTE, quote.get());
-    TraceSftp(command + " " + hostPath);
-    m_sftpSuccess = file ? "250 File deleted" : "250 Directory removed";
-    Perform(operation, false);
-}
-
 void CurlFtp::FtpDisconnect() {
     if (FtpConnected() != 1) return;
-    if (Sftp()) {
-        TraceSftp("QUIT");
-        m_sftpSuccess = "221 Goodbye";
-        if (Stopping()) CutSftp();
-    }
     try {
         // Closing the connection at the end of this request sends QUIT with our dialogue hooks.
         Prepare("");
@@ -390,15 +325,6 @@ void CurlFtp::SecureConnection() {
         curl_easy_setopt(m_curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
         curl_easy_setopt(m_curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
         m_tls.Install(m_curl);
-    } else if (protocol == Protocol::Sftp) {
-        if (m_sshLogin) m_sshLogin->Install(m_curl, m_sshAttempt);
-        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETFUNCTION, &CurlFtp::OpenSocket);
-        curl_easy_setopt(m_curl, CURLOPT_OPENSOCKETDATA, this);
-        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETFUNCTION, &CurlFtp::CloseSocket);
-        curl_easy_setopt(m_curl, CURLOPT_CLOSESOCKETDATA, this);
-        curl_easy_setopt(m_curl, CURLOPT_SSH_KNOWNHOSTS, m_session.trust.knownHostsFile.c_str());
-        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYFUNCTION, &CurlFtp::CheckHostKey);
-        curl_easy_setopt(m_curl, CURLOPT_SSH_KEYDATA, this);
     }
 }
 
@@ -410,18 +336,14 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
     m_transferFailure = nullptr;
     m_bodyBytes = 0;
     m_lastReply.clear();
-    m_sftpRefusal.clear();
     m_greeted = false;
     m_inFeat = false;
     m_sent.Clear();
     m_received.Clear();
     m_tls.Reset();
-    m_hostKeyRefusal.clear();
     const CURLcode result = Transfer();
     if (m_tls.Refused()) m_refusedCertificate = m_tls.Refused();
     m_received.Flush([this](const std::string& line) { Raise([&] { m_events->FtpReply(line); }); });
-    if (!m_sftpSuccess.empty()) TraceSftpOutcome(result, m_sftpSuccess);
-    m_sftpSuccess.clear();
     m_operation = kIdle;
     m_body = nullptr;
     m_quoted.clear();
@@ -439,7 +361,7 @@ void CurlFtp::Perform(std::int32_t operation, bool watchStop) {
                   std::to_string(m_limits.lowSpeedSeconds) + " s for " + m_target
             : failure.Description();
     throw TransferError(fault, failure.Number(), description,
-                        IsRefusal(m_lastReply) ? m_lastReply : m_sftpRefusal);
+                        IsRefusal(m_lastReply) ? m_lastReply : "");
 }
 
 TransferFault CurlFtp::Classify(CURLcode result) const {
@@ -448,7 +370,6 @@ TransferFault CurlFtp::Classify(CURLcode result) const {
         return TransferFault::Stalled;
     const bool fileRefused =
         result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_REMOTE_ACCESS_DENIED;
-    if (Sftp()) return fileRefused ? TransferFault::Refused : TransferFault::Other;
     if (IsRefusal(m_lastReply)) {
         const std::string code = m_lastReply.substr(0, 3);
         if (code == "550" && (fileRefused || result == CURLE_FTP_COULDNT_RETR_FILE))
@@ -473,13 +394,12 @@ TransferFault CurlFtp::Classify(CURLcode result) const {
 
 common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const {
     if (result == CURLE_ABORTED_BY_CALLBACK) return common::RunError(result, "Stopped");
-    // A host refused for its certificate or key: the reason and how to trust it.
+    // A host refused for its certificate: the reason and how to trust it.
     if (!m_tls.Refusal().empty()) return common::RunError(result, m_tls.Refusal());
-    if (!m_hostKeyRefusal.empty()) return common::RunError(result, m_hostKeyRefusal);
     // curl reports a host's 421 (too many users, closing down) as a time-out: its own words say
     // more.
     if (m_lastReply.rfind("421", 0) == 0) return common::RunError(result, m_lastReply);
-    if (operation == kConnect && !Sftp()) {
+    if (operation == kConnect) {
         const std::optional<std::string> hint =
             ConnectHint({m_address, m_port, result, m_errorBuffer,
                          IsRefusal(m_lastReply) ? m_lastReply : "", m_greeted});
@@ -493,26 +413,6 @@ common::RunError CurlFtp::Failure(CURLcode result, std::int32_t operation) const
     if (operation == kList) return common::RunError(result, "Listing refused: " + m_lastReply);
     if (operation == kGetFile) return common::RunError(result, "Retrieve refused: " + m_lastReply);
     return CurlFailure(result, m_lastReply.c_str());
-}
-
-void CurlFtp::TraceSftp(const std::string& line) {
-    Raise([&] { m_events->FtpReply(line); });
-}
-
-void CurlFtp::TraceSftpOutcome(CURLcode result, const std::string& success) {
-    if (result == CURLE_OK) {
-        TraceSftp(success);
-        return;
-    }
-    // The refusal in the reply codes an FTP host would give: 550 for the file, 421 for the
-    // connection.
-    const bool fileRefused = result == CURLE_REMOTE_FILE_NOT_FOUND ||
-                             result == CURLE_REMOTE_ACCESS_DENIED || result == CURLE_QUOTE_ERROR;
-    std::string detail = m_errorBuffer[0] != '\0' ? m_errorBuffer : curl_easy_strerror(result);
-    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r')) detail.pop_back();
-    const std::string line = (fileRefused ? "550 " : "421 ") + detail;
-    if (fileRefused) m_sftpRefusal = line;
-    TraceSftp(line);
 }
 
 CURLcode CurlFtp::Transfer() {
@@ -602,74 +502,17 @@ size_t CurlFtp::WriteBody(char* data, size_t size, size_t count, void* self) {
     return bytes;
 }
 
-int CurlFtp::CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match,
-                          void* self) {
-    auto* ftp = static_cast<CurlFtp*>(self);
-    if (match == CURLKHMATCH_OK) return CURLKHSTAT_FINE;
-    const HostKey key = MakeHostKey(ftp->m_address.host, ftp->m_port,
-                                    reinterpret_cast<const unsigned char*>(found->key),
-                                    found->len != 0 ? found->len : std::strlen(found->key));
-    const FtpTrust& trust = ftp->m_session.trust;
-    const std::string presented = key.type + " " + key.fingerprint;
-    if (match == CURLKHMATCH_MISMATCH) {
-        ftp->m_hostKeyRefusal = "The host key of " + key.host + " has changed (now " + presented +
-                                "): someone may be intercepting the connection. If the host's "
-                                "key was really replaced, remove its line from " +
-                                trust.knownHostsFile;
-        return CURLKHSTAT_REJECT;
-    }
-    if (!trust.acceptHostKey.empty() && FingerprintListed(trust.acceptHostKey, key.fingerprint)) {
-        try {
-            AddKnownHost(trust.knownHostsFile, key);
-            return CURLKHSTAT_FINE;
-        } catch (const common::RunError& error) {
-            ftp->m_hostKeyRefusal = error.Description();
-            return CURLKHSTAT_REJECT;
-        }
-    }
-    ftp->m_refusedKey = key;
-    ftp->m_hostKeyRefusal = "The host key of " + key.host + " is not known (" + presented +
-                            "). Compare the fingerprint with the one your host publishes; to "
-                            "trust the key, answer Yes when the desktop program asks, or run "
-                            "zentrel-cli with --trust-host-key " +
-                            key.fingerprint;
-    return CURLKHSTAT_REJECT;
-}
-
 int CurlFtp::Debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
     auto* ftp = static_cast<CurlFtp*>(self);
     if (type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
         ftp->Dialogue(type, std::string_view(data, size));
-    // How the SSH login went, key by key.
-    if (type == CURLINFO_TEXT && ftp->m_operation == kConnect && ftp->m_sshLogin)
-        ftp->m_sshLogin->Note(ftp->m_sshAttempt, std::string_view(data, size));
     return 0;
 }
 
 int CurlFtp::Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* ftp = static_cast<CurlFtp*>(self);
     if (!ftp->m_watchStop || !ftp->Stopping()) return 0;
-    if (ftp->Sftp()) ftp->CutSftp();
     return 1;
-}
-
-void CurlFtp::CutSftp() const {
-    // Closing an SFTP session waits for the host's answer, a second at a time, however
-    // many times; on a host that stopped answering, a socket shut down ends that at once.
-    if (m_sshSocket != CURL_SOCKET_BAD) shutdown(m_sshSocket, SHUT_RDWR);
-}
-
-curl_socket_t CurlFtp::OpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
-    const curl_socket_t socket = ::socket(address->family, address->socktype, address->protocol);
-    static_cast<CurlFtp*>(self)->m_sshSocket = socket;
-    return socket;
-}
-
-int CurlFtp::CloseSocket(void* self, curl_socket_t socket) {
-    auto* ftp = static_cast<CurlFtp*>(self);
-    // Forgotten before it is closed: the number may soon name another connection's socket.
-    if (ftp->m_sshSocket == socket) ftp->m_sshSocket = CURL_SOCKET_BAD;
-    return ::close(socket);
 }
 
 }  // namespace zentrel::platform

@@ -13,7 +13,6 @@
 #include "FtpClient.h"
 #include "LineAssembler.h"
 #include "NetworkLimits.h"
-#include "SshLogin.h"
 #include "TlsVerifier.h"
 #include "common/HostAddress.h"
 #include "common/ProgramOptions.h"
@@ -26,9 +25,8 @@ namespace zentrel::platform {
 /// Listings use MLSD where the host's FEAT offers it, else LIST -a where the host accepts
 /// it, else LIST; a directory is always named with a trailing "/" so that one the host
 /// cannot open fails instead of listing itself.
-/// The host name's scheme picks the protocol: FTP, FTPS with explicit or implicit TLS (TLS
-/// required on every connection), or SFTP, whose operations are traced in the FTP dialogue's
-/// shape.
+/// The host name's scheme picks the protocol: FTP, or FTPS with explicit or implicit TLS (TLS
+/// required on every connection). SFTP is SshSftp's.
 class CurlFtp : public FtpXCtl {
 public:
     explicit CurlFtp(FtpLimits limits = {});
@@ -70,10 +68,6 @@ public:
     void SetTransferMaximum(std::int64_t bytes) override { m_transferMaximum = bytes; }
     void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }
     void SetFtpTrust(const FtpTrust& trust) override { m_next.trust = trust; }
-    std::optional<HostKey> RefusedHostKey() const override { return m_refusedKey; }
-    std::vector<KeyAttempt> TriedKeys() const override {
-        return m_sshLogin ? m_sshLogin->Tried() : std::vector<KeyAttempt>{};
-    }
     std::optional<HostCertificate> RefusedCertificate() const override {
         return m_refusedCertificate;
     }
@@ -96,7 +90,6 @@ private:
     void RunListing(const std::string& command, const std::string& directory,
                     const LineSink& onLine);
     void Quote(std::int32_t operation, const std::string& command, std::string hostPath);
-    void QuoteSftp(std::int32_t operation, const std::string& command, const std::string& hostPath);
     void Dialogue(curl_infotype type, std::string_view bytes);
     void Raise(const std::function<void()>& event);
     /// The RunError of a failed request: curl's text with the host's refusal where it gave one.
@@ -104,32 +97,16 @@ private:
     /// What a failed listing or retrieval says about the item and the host.
     TransferFault Classify(CURLcode result) const;
     bool Stopping() const { return m_stop != nullptr && m_stop->load(); }
-
-    bool Sftp() const { return m_address.protocol == common::Protocol::Sftp; }
-    /// One line of the SFTP trace (SFTP has no dialogue of its own).
-    void TraceSftp(const std::string& line);
-    /// The reply line that closes an SFTP operation in the trace.
-    void TraceSftpOutcome(CURLcode result, const std::string& success);
     void SecureConnection();
-    /// Logs in over SFTP, one connect per key until one is accepted.
-    void ConnectSftp();
 
     static size_t WriteBody(char* data, size_t size, size_t count, void* self);
-    static int CheckHostKey(CURL*, const curl_khkey* known, const curl_khkey* found,
-                            curl_khmatch match, void* self);
     static int Debug(CURL*, curl_infotype type, char* data, size_t size, void* self);
     static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
-    /// Shuts the SFTP connection's socket down, so that closing the session waits for nothing.
-    void CutSftp() const;
-    static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address);
-    static int CloseSocket(void* self, curl_socket_t socket);
 
     FtpLimits m_limits;
     CURL* m_curl = nullptr;
     CURLM* m_multi = nullptr;
     curl_socket_t m_socket = CURL_SOCKET_BAD;
-    // The SFTP connection's socket while curl keeps it open.
-    curl_socket_t m_sshSocket = CURL_SOCKET_BAD;
     // A request that ended in a way that leaves the dialogue out of step (a time-out, a cut
     // transfer): the session is over even while its socket stays open.
     bool m_sessionBroken = false;
@@ -166,14 +143,7 @@ private:
     // handed to every further one.
     std::shared_ptr<CertificateStore> m_certificates;
     bool m_sharesCertificates = false;
-    std::string m_hostKeyRefusal;
-    std::optional<HostKey> m_refusedKey;
     std::optional<HostCertificate> m_refusedCertificate;
-    // The SFTP session's login and the attempt (key) in use.
-    std::optional<SshLogin> m_sshLogin;
-    std::size_t m_sshAttempt = 0;
-    // The reply line that closes the SFTP operation under way in the trace.
-    std::string m_sftpSuccess;
     std::int32_t m_operation = 0;
     // The path the current request transfers, for the messages of the transfer limits.
     std::string m_target;
@@ -182,11 +152,9 @@ private:
     LineAssembler m_received;
     std::exception_ptr m_eventFailure;
     std::exception_ptr m_transferFailure;
-    // The host's last final reply in this request, and whether it sent any reply line; for
-    // SFTP, the refusal of the file as the trace shows it.
+    // The host's last final reply in this request, and whether it sent any reply line.
     std::string m_lastReply;
     bool m_greeted = false;
-    std::string m_sftpRefusal;
     // The quoted command of FtpDeleteFile or FtpRemoveDirectory, and the host's final reply.
     std::string m_quoted;
     std::string m_quoteReply;

@@ -20,15 +20,13 @@ bool IsUnreserved(unsigned char c) {
            c == '.' || c == '_' || c == '~';
 }
 
-std::string EncodePath(const std::string& hostPath, bool sftp) {
+std::string EncodePath(const std::string& hostPath) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string encoded = "/";
     std::size_t i = 0;
     if (!hostPath.empty() && hostPath[0] == '/') {
-        if (!sftp) encoded += "%2F";
+        encoded += "%2F";
         i = 1;
-    } else if (sftp) {
-        encoded += "~/";
     }
     for (; i < hostPath.size(); ++i) {
         const auto c = static_cast<unsigned char>(hostPath[i]);
@@ -69,13 +67,12 @@ std::string FtpUrl(common::Protocol protocol, const std::string& host, std::uint
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     const bool bareIpv6 = host.find(':') != std::string::npos && host.front() != '[';
     const std::string hostPart = bareIpv6 ? "[" + host + "]" : host;
-    const bool sftp = protocol == common::Protocol::Sftp;
     CURLUcode result = curl_url_set(url.get(), CURLUPART_SCHEME, UrlScheme(protocol), 0);
     if (result == CURLUE_OK) result = curl_url_set(url.get(), CURLUPART_HOST, hostPart.c_str(), 0);
     if (result == CURLUE_OK && port != 0)
         result = curl_url_set(url.get(), CURLUPART_PORT, std::to_string(port).c_str(), 0);
     if (result == CURLUE_OK)
-        result = curl_url_set(url.get(), CURLUPART_PATH, EncodePath(hostPath, sftp).c_str(), 0);
+        result = curl_url_set(url.get(), CURLUPART_PATH, EncodePath(hostPath).c_str(), 0);
     char* text = nullptr;
     if (result == CURLUE_OK) result = curl_url_get(url.get(), CURLUPART_URL, &text, 0);
     if (result != CURLUE_OK) throw CurlFailure(CURLE_URL_MALFORMAT, curl_url_strerror(result));

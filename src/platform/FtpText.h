@@ -10,10 +10,9 @@ namespace zentrel::platform {
 /// True when text holds CR, LF or NUL: such a value would end an FTP command early.
 bool HasLineBreak(const std::string& text);
 
-/// The address of a host path in the protocol's scheme (ftp://, ftps://, sftp://). curl turns
-/// "%2F" into the leading "/" of an absolute FTP host path; an SFTP address's path is the host's
-/// own, and "/~/" starts one in the login folder. Every other byte outside the unreserved set
-/// is percent-encoded.
+/// The address of a host path in the protocol's scheme (ftp://, ftps://). curl turns "%2F" into
+/// the leading "/" of an absolute host path. Every other byte outside the unreserved set is
+/// percent-encoded.
 std::string FtpUrl(common::Protocol protocol, const std::string& host, std::uint16_t port,
                    const std::string& hostPath);
 /// The URL scheme of a protocol, also its name for CURLOPT_PROTOCOLS_STR.

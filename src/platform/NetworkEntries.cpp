@@ -2,12 +2,12 @@
 
 #include <type_traits>
 
-#include "CurlFtp.h"
+#include "NetworkFtp.h"
 #include "CurlHttp.h"
 #include "NetworkModule.h"
 #include "common/Version.h"
 
-using zentrel::platform::CurlFtp;
+using zentrel::platform::NetworkFtp;
 using zentrel::platform::CurlHttp;
 using zentrel::platform::FtpLimits;
 using zentrel::platform::FtpXCtl;
@@ -24,7 +24,7 @@ extern "C" {
 }
 
 [[gnu::visibility("default")]] FtpXCtl* zentrel_network_new_ftp(const FtpLimits* limits) {
-    return new CurlFtp(*limits);
+    return new NetworkFtp(*limits);
 }
 
 [[gnu::visibility("default")]] HttpClient* zentrel_network_new_http(const HttpLimits* limits) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (platform::HasLineBreak(line)) return;
         for (const common::Protocol protocol :
              {common::Protocol::Ftp, common::Protocol::FtpesExplicitTls,
-              common::Protocol::FtpsImplicitTls, common::Protocol::Sftp}) {
+              common::Protocol::FtpsImplicitTls}) {
             // An address never carries a byte that would end a command early.
             const std::string url = platform::FtpUrl(protocol, "ftp.example.com", 21, line);
             if (platform::HasLineBreak(url) || url.find(' ') != std::string::npos) std::abort();

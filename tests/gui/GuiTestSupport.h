@@ -11,7 +11,7 @@
 
 #include "common/Program.h"
 #include "frmMain.h"
-#include "platform/CurlFtp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/DesktopOpener.h"
 #include "platform/SoundPlayer.h"
@@ -49,7 +49,7 @@ struct Fixture {
 
     QTemporaryDir temp;
     common::Program program;
-    platform::CurlFtp ftp;
+    platform::NetworkFtp ftp;
     platform::CurlHttp http;
     platform::SilentSoundPlayer sound;
     RecordingOpener opener;

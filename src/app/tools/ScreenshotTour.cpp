@@ -22,7 +22,7 @@
 #include "common/Program.h"
 #include "frmDebug.h"
 #include "frmMain.h"
-#include "platform/CurlFtp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/SoundPlayer.h"
 #include "settings/DataFolder.h"
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     if (parser.isSet(home)) homeFolder = parser.value(home).toStdString();
     program.dataFolder = settings::ResolveDataFolder(homeFolder);
     program.assetFolder = settings::ResolveAssetFolder();
-    platform::CurlFtp ftp;
+    platform::NetworkFtp ftp;
     platform::CurlHttp http;
     platform::SilentSoundPlayer sound;
     app::QtDesktopOpener opener;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Program.h"
-#include "platform/CurlFtp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/SoundPlayer.h"
 #include "scan/ScanEngine.h"
@@ -41,7 +41,7 @@ struct RemoteRun {
 
     common::Program program;
     testsupport::RecordingView view;
-    platform::CurlFtp ftp;
+    platform::NetworkFtp ftp;
     platform::CurlHttp http{ShortHttpLimits()};
     platform::SilentSoundPlayer sound;
     std::unique_ptr<scan::ScanEngine> engine;
