@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "common/Program.h"
-#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/SoundPlayer.h"
 #include "scan/ScanEngine.h"
 #include "settings/Configuration.h"

@@ -13,8 +13,8 @@
 #include "common/Version.h"
 #include "frmMain.h"
 #include "frmSplash.h"
-#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
+#include "platform/NetworkFtp.h"
 #include "settings/DataFolder.h"
 
 namespace app = zentrel::app;

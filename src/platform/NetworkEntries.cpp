@@ -2,17 +2,17 @@
 
 #include <type_traits>
 
-#include "NetworkFtp.h"
 #include "CurlHttp.h"
+#include "NetworkFtp.h"
 #include "NetworkModule.h"
 #include "common/Version.h"
 
-using zentrel::platform::NetworkFtp;
 using zentrel::platform::CurlHttp;
 using zentrel::platform::FtpLimits;
 using zentrel::platform::FtpXCtl;
 using zentrel::platform::HttpClient;
 using zentrel::platform::HttpLimits;
+using zentrel::platform::NetworkFtp;
 using zentrel::platform::NetworkVersionFunction;
 using zentrel::platform::NewFtpFunction;
 using zentrel::platform::NewHttpFunction;

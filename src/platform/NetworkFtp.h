@@ -60,9 +60,7 @@ public:
 
 private:
     FtpXCtl& Used() { return m_usesSftp ? static_cast<FtpXCtl&>(m_sftp) : m_ftp; }
-    const FtpXCtl& Used() const {
-        return m_usesSftp ? static_cast<const FtpXCtl&>(m_sftp) : m_ftp;
-    }
+    const FtpXCtl& Used() const { return m_usesSftp ? static_cast<const FtpXCtl&>(m_sftp) : m_ftp; }
 
     CurlFtp m_ftp;
     SshSftp m_sftp;

@@ -46,8 +46,8 @@ bool AgentAnswers() {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, path);
-    return ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address),
-                     sizeof address) == 0;
+    return ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
+           0;
 }
 
 }  // namespace
@@ -103,8 +103,8 @@ bool SshLogin::TryAgent(ssh_session session) {
 bool SshLogin::TryKeyFile(ssh_session session, const std::string& path) {
     PassphraseAsk ask{&m_passphrase};
     ssh_key loaded = nullptr;
-    const int read = ssh_pki_import_privkey_file(path.c_str(), nullptr, &GivePassphrase, &ask,
-                                                 &loaded);
+    const int read =
+        ssh_pki_import_privkey_file(path.c_str(), nullptr, &GivePassphrase, &ask, &loaded);
     const std::unique_ptr<ssh_key_struct, KeyDeleter> key(loaded);
     if (read == SSH_EOF) {
         Record(path, "no such file, or it cannot be read");

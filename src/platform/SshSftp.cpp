@@ -3,64 +3,23 @@
 #include <fcntl.h>
 
 #include <algorithm>
-#include <deque>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "FtpText.h"
+#include "SftpTransfer.h"
 #include "SshHostKey.h"
 
 namespace zentrel::platform {
 
 namespace {
 
-// Bytes asked for by one read, and reads kept in flight: a page of a few kilobytes comes in
-// one round trip after the open, a large file at the speed of the link.
-constexpr std::uint32_t kChunk = 32 * 1024;
-constexpr int kReadsInFlight = 8;
 // How long a closing session may take on a host that stopped answering.
 constexpr long kCloseSeconds = 2;
 
-struct AttributesDeleter {
-    void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
+struct FileCloser {
+    void operator()(sftp_file file) const { sftp_close(file); }
 };
-using Attributes = std::unique_ptr<sftp_attributes_struct, AttributesDeleter>;
-
-struct FreeDeleter {
-    void operator()(char* text) const { ssh_string_free_char(text); }
-};
-
-// The path libssh is given: the login folder for an empty host path.
-std::string SftpPath(const std::string& hostPath) { return hostPath.empty() ? "." : hostPath; }
-
-std::vector<std::string> PathParts(const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
-// The absolute path to, written relative to the absolute folder from: the scan knows a folder
-// by the name it listed it under, which may differ from its real path above the site.
-std::string RelativePath(const std::string& from, const std::string& to) {
-    const std::vector<std::string> base = PathParts(from);
-    const std::vector<std::string> target = PathParts(to);
-    std::size_t common = 0;
-    while (common < base.size() && common < target.size() && base[common] == target[common])
-        ++common;
-    std::string relative;
-    for (std::size_t i = common; i < base.size(); ++i) relative += "../";
-    for (std::size_t i = common; i < target.size(); ++i) relative += target[i] + "/";
-    if (relative.empty()) return ".";
-    relative.pop_back();
-    return relative;
-}
 
 }  // namespace
 
@@ -135,7 +94,8 @@ void SshSftp::Connect() {
         throw common::RunError(SSH_REQUEST_DENIED, verdict.refusal);
     }
     if (!m_login->LogIn(m_ssh)) {
-        if (m_watch.Reason() != SshWatch::Cut::None || ssh_is_connected(m_ssh) == 0) Fail("", false);
+        if (m_watch.Reason() != SshWatch::Cut::None || ssh_is_connected(m_ssh) == 0)
+            Fail("", false);
         throw common::RunError(SSH_REQUEST_DENIED,
                                m_login->Refusal(m_session.user, m_address.host));
     }
@@ -197,8 +157,7 @@ void SshSftp::Fail(const std::string& target, bool transfer) {
     if (cut == SshWatch::Cut::Stalled) {
         if (!transfer) {
             throw common::RunError(SSH_FATAL, "The host did not answer within " +
-                                                  std::to_string(m_limits.responseSeconds) +
-                                                  " s");
+                                                  std::to_string(m_limits.responseSeconds) + " s");
         }
         throw TransferError(TransferFault::Stalled, SSH_FATAL,
                             "The host stalled: less than " + std::to_string(m_lowSpeedFloor) +
@@ -210,8 +169,8 @@ void SshSftp::Fail(const std::string& target, bool transfer) {
     const int status = m_sftp != nullptr && ssh_is_connected(m_ssh) != 0 ? sftp_get_error(m_sftp)
                                                                          : SSH_FX_CONNECTION_LOST;
     const bool refused = status == SSH_FX_NO_SUCH_FILE || status == SSH_FX_PERMISSION_DENIED;
-    const bool answered = status != SSH_FX_OK && status != SSH_FX_CONNECTION_LOST &&
-                          status != SSH_FX_NO_CONNECTION;
+    const bool answered =
+        status != SSH_FX_OK && status != SSH_FX_CONNECTION_LOST && status != SSH_FX_NO_CONNECTION;
     const std::string reply = (answered ? "550 " : "421 ") + detail;
     if (!target.empty()) Trace(reply);
     if (!transfer) throw common::RunError(answered ? status : SSH_FATAL, detail);
@@ -225,8 +184,12 @@ void SshSftp::FtpList(const std::string& directory) {
                                "A directory name holds a line break: " + directory);
     RequireConnection();
     Trace("LIST " + (directory.empty() ? std::string("~/") : directory));
+    const std::string shown = directory.empty() ? "the current directory" : directory;
+    WatchTransfer();
     std::string bytes;
-    ListInto(directory, bytes);
+    const SftpRead read = ReadSftpFolder(m_sftp, directory, m_transferMaximum, bytes);
+    if (read == SftpRead::Failed) Fail(shown, true);
+    if (read == SftpRead::TooLarge) TooLarge(shown);
     Trace("226 Listing sent");
     for (std::size_t start = 0; start < bytes.size();) {
         const std::size_t end = bytes.find('\n', start);
@@ -237,81 +200,10 @@ void SshSftp::FtpList(const std::string& directory) {
     RethrowEventFailure();
 }
 
-void SshSftp::ListInto(const std::string& path, std::string& bytes) {
-    const std::string shown = path.empty() ? "the current directory" : path;
-    WatchTransfer();
-    sftp_dir dir = sftp_opendir(m_sftp, SftpPath(path).c_str());
-    if (dir == nullptr) Fail(shown, true);
-    const std::string folder = path.empty() || path.back() == '/' ? path : path + "/";
-    std::optional<std::string> realFolder;
-    bool tooLarge = false;
-    for (;;) {
-        const Attributes entry(sftp_readdir(m_sftp, dir));
-        if (!entry) break;
-        if (tooLarge) continue;
-        const std::string line = EntryLine(folder, entry.get(), realFolder);
-        if (line.empty()) continue;
-        bytes += line + "\n";
-        tooLarge = static_cast<std::int64_t>(bytes.size()) > m_transferMaximum;
-    }
-    const bool complete = sftp_dir_eof(dir) != 0;
-    sftp_closedir(dir);
-    if (!complete) Fail(shown, true);
-    if (tooLarge) {
-        throw TransferError(TransferFault::TooLarge, common::errors::kOverflow,
-                            "the host sent more than " + std::to_string(m_transferMaximum) +
-                                " bytes for " + shown + " (TRANSFER_MAXIMUM)",
-                            "");
-    }
-}
-
-std::string SshSftp::EntryLine(const std::string& folder, sftp_attributes entry,
-                               std::optional<std::string>& realFolder) {
-    const std::string name = entry->name != nullptr ? entry->name : "";
-    // A name with a line break would end its line early.
-    if (name.empty() || name == "." || name == ".." || HasLineBreak(name)) return "";
-    switch (entry->type) {
-        case SSH_FILEXFER_TYPE_REGULAR:
-            return "type=file;size=" + std::to_string(entry->size) + "; " + name;
-        case SSH_FILEXFER_TYPE_DIRECTORY:
-            return "type=dir; " + name;
-        case SSH_FILEXFER_TYPE_SYMLINK:
-            break;
-        default:
-            // Sockets, pipes and devices are no site files, as in a local run.
-            return "";
-    }
-    // A link: the size of what it names, and its real path.
-    const std::string path = folder + name;
-    std::uint64_t size = entry->size;
-    if (const Attributes target(sftp_stat(m_sftp, SftpPath(path).c_str())); target)
-        size = target->size;
-    std::string where;
-    if (const std::unique_ptr<char, FreeDeleter> real(
-            sftp_canonicalize_path(m_sftp, SftpPath(path).c_str()));
-        real) {
-        if (!realFolder) {
-            const std::unique_ptr<char, FreeDeleter> here(
-                sftp_canonicalize_path(m_sftp, SftpPath(folder).c_str()));
-            realFolder = here ? std::string(here.get()) : std::string();
-        }
-        if (!realFolder->empty()) where = RelativePath(*realFolder, real.get());
-    } else if (const std::unique_ptr<char, FreeDeleter> target(
-                   sftp_readlink(m_sftp, SftpPath(path).c_str()));
-               target) {
-        // A link to nothing: where it points, as written.
-        where = target.get();
-    }
-    // The machine line ends its facts at ";": a target holding one stays unsaid.
-    if (where.find(';') != std::string::npos || HasLineBreak(where)) where.clear();
-    return "type=OS.unix=slink" + (where.empty() ? "" : ":" + where) +
-           ";size=" + std::to_string(size) + "; " + name;
-}
-
 bool SshSftp::FtpIsDirectory(const std::string& path) {
     RequireConnection();
     WatchRequest();
-    const Attributes found(sftp_stat(m_sftp, SftpPath(path).c_str()));
+    const SftpAttributes found(sftp_stat(m_sftp, SftpPath(path).c_str()));
     if (found) return found->type == SSH_FILEXFER_TYPE_DIRECTORY;
     if (FtpConnected() != 1 || m_watch.Stopping()) Fail("", false);
     return false;
@@ -324,78 +216,24 @@ std::string SshSftp::FtpGetBytes(const std::string& hostPath) {
     RequireConnection();
     Trace("RETR " + hostPath);
     WatchTransfer();
-    sftp_file file = sftp_open(m_sftp, hostPath.c_str(), O_RDONLY, 0);
-    if (file == nullptr) Fail(hostPath, true);
+    // Closed after a failure too, once the failure has read the host's reason.
+    const std::unique_ptr<sftp_file_struct, FileCloser> file(
+        sftp_open(m_sftp, hostPath.c_str(), O_RDONLY, 0));
+    if (!file) Fail(hostPath, true);
     std::string bytes;
-    try {
-        bytes = ReadFile(file, hostPath);
-    } catch (...) {
-        sftp_close(file);
-        throw;
-    }
-    sftp_close(file);
+    const SftpRead read = ReadSftpFile(file.get(), m_transferMaximum, bytes);
+    if (read == SftpRead::Failed) Fail(hostPath, true);
+    if (read == SftpRead::TooLarge) TooLarge(hostPath);
     Trace("226 Transfer complete");
     RethrowEventFailure();
     return bytes;
 }
 
-std::string SshSftp::ReadFile(sftp_file file, const std::string& hostPath) {
-    std::string bytes;
-    std::vector<char> buffer(kChunk);
-    std::deque<std::uint32_t> inFlight;
-    bool failed = false;
-    auto ask = [&] {
-        const int id = sftp_async_read_begin(file, kChunk);
-        if (id < 0) {
-            failed = true;
-        } else {
-            inFlight.push_back(static_cast<std::uint32_t>(id));
-        }
-    };
-    for (int i = 0; i < kReadsInFlight; ++i) ask();
-    // A read shorter than asked ends the file; one that brings data after it means a host
-    // that sends less than asked anywhere, and the rest is read in order.
-    bool ended = false;
-    bool gap = false;
-    bool tooLarge = false;
-    while (!inFlight.empty()) {
-        const int got = sftp_async_read(file, buffer.data(), kChunk, inFlight.front());
-        inFlight.pop_front();
-        if (got < 0) {
-            failed = true;
-            continue;
-        }
-        if (ended || failed || tooLarge) {
-            gap = gap || got > 0;
-            continue;
-        }
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        tooLarge = static_cast<std::int64_t>(bytes.size()) > m_transferMaximum;
-        if (static_cast<std::uint32_t>(got) < kChunk) {
-            ended = true;
-        } else if (!tooLarge) {
-            ask();
-        }
-    }
-    if (failed) Fail(hostPath, true);
-    if (gap && !tooLarge) {
-        sftp_seek64(file, bytes.size());
-        for (;;) {
-            const ssize_t got = sftp_read(file, buffer.data(), kChunk);
-            if (got < 0) Fail(hostPath, true);
-            if (got == 0) break;
-            bytes.append(buffer.data(), static_cast<std::size_t>(got));
-            tooLarge = static_cast<std::int64_t>(bytes.size()) > m_transferMaximum;
-            if (tooLarge) break;
-        }
-    }
-    if (tooLarge) {
-        throw TransferError(TransferFault::TooLarge, common::errors::kOverflow,
-                            "the host sent more than " + std::to_string(m_transferMaximum) +
-                                " bytes for " + hostPath + " (TRANSFER_MAXIMUM)",
-                            "");
-    }
-    return bytes;
+void SshSftp::TooLarge(const std::string& target) {
+    throw TransferError(TransferFault::TooLarge, common::errors::kOverflow,
+                        "the host sent more than " + std::to_string(m_transferMaximum) +
+                            " bytes for " + target + " (TRANSFER_MAXIMUM)",
+                        "");
 }
 
 void SshSftp::FtpDeleteFile(const std::string& hostPath) { Change("DELE", hostPath); }
@@ -412,8 +250,8 @@ void SshSftp::Change(const std::string& command, std::string hostPath) {
     Trace(command + " " + hostPath);
     WatchRequest();
     const bool file = command == "DELE";
-    const int result = file ? sftp_unlink(m_sftp, hostPath.c_str())
-                            : sftp_rmdir(m_sftp, hostPath.c_str());
+    const int result =
+        file ? sftp_unlink(m_sftp, hostPath.c_str()) : sftp_rmdir(m_sftp, hostPath.c_str());
     if (result != SSH_OK) Fail(hostPath, false);
     Trace(file ? "250 File deleted" : "250 Directory removed");
 }

@@ -84,11 +84,7 @@ private:
     void WatchRequest();
     /// The failure of the call just made on target; what it says of the item when transfer.
     [[noreturn]] void Fail(const std::string& target, bool transfer);
-    void ListInto(const std::string& path, std::string& bytes);
-    /// The line of one listing entry; empty for an entry the program does not list.
-    std::string EntryLine(const std::string& folder, sftp_attributes entry,
-                          std::optional<std::string>& realFolder);
-    std::string ReadFile(sftp_file file, const std::string& hostPath);
+    [[noreturn]] void TooLarge(const std::string& target);
     void Change(const std::string& command, std::string hostPath);
     void Trace(const std::string& line);
     void Raise(const std::function<void()>& event);

@@ -4,9 +4,9 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <poll.h>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 
 #include "common/RunError.h"
 
@@ -27,9 +27,9 @@ SshWatch::SshWatch() {
         const int error = errno;
         if (m_event != nullptr) ssh_event_free(m_event);
         if (m_timer >= 0) ::close(m_timer);
-        throw common::RunError(common::errors::kOutOfMemory,
-                               std::string("Cannot watch the SSH connection: ") +
-                                   std::strerror(error));
+        throw common::RunError(
+            common::errors::kOutOfMemory,
+            std::string("Cannot watch the SSH connection: ") + std::strerror(error));
     }
 }
 

@@ -21,7 +21,7 @@ cli_deb=${cli_deb[0]} desktop_deb=${desktop_deb[0]}
 dependency_names() { echo " $(dpkg-deb -f "$1" Depends | sed 's/([^)]*)//g; s/[|,]/ /g' | tr -s ' ') "; }
 cli_names=$(dependency_names "$cli_deb")
 desktop_names=$(dependency_names "$desktop_deb")
-for library in libc6 libstdc++6 libcurl4 libssl3; do
+for library in libc6 libstdc++6 libcurl4 libssh-4 libssl3; do
     [[ $cli_names == *" $library "* ]] || fail "zentrel-cli's Depends lacks $library: $cli_names"
 done
 [[ $cli_names != *libqt6* ]] || fail "zentrel-cli depends on Qt: $cli_names"

@@ -11,9 +11,9 @@
 
 #include "common/Program.h"
 #include "frmMain.h"
-#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
 #include "platform/DesktopOpener.h"
+#include "platform/NetworkFtp.h"
 #include "platform/SoundPlayer.h"
 
 namespace zentrel::test {

@@ -22,8 +22,8 @@
 #include "common/Program.h"
 #include "frmDebug.h"
 #include "frmMain.h"
-#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/SoundPlayer.h"
 #include "settings/DataFolder.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/Program.h"
-#include "platform/NetworkFtp.h"
 #include "platform/CurlHttp.h"
+#include "platform/NetworkFtp.h"
 #include "platform/SoundPlayer.h"
 #include "scan/ScanEngine.h"
 #include "support/RecordingView.h"

@@ -1,6 +1,6 @@
-// SFTP logins against OpenSSH's sshd: the user's usual keys, a passphrase, a running ssh-agent,
-// and a refusal that names each key tried and why it failed; Stop on a host that stopped
-// answering.
+// SFTP logins against OpenSSH's sshd: a running ssh-agent, the user's usual keys of each type,
+// a passphrase, and a refusal that names each key tried and why it failed; Stop on a host that
+// stopped answering.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -117,39 +117,57 @@ protected:
     ScopedEnv m_agentEnv{"SSH_AUTH_SOCK", ""};
 };
 
-TEST_F(SftpLoginTest, TheUsualKeysAreTriedInTurnAndEachRefusalSaysWhy) {
+TEST_F(SftpLoginTest, TheAgentAndTheUsualKeysAreTriedInTurnAndEachRefusalSaysWhy) {
     MakeKey(Ssh() / "id_ed25519", "ed25519", "");
     m_server.Authorize(MakeKey(Ssh() / "id_ecdsa", "ecdsa", kPassphrase).string() + ".pub");
-    m_server.Authorize(MakeKey(Ssh() / "id_rsa", "rsa", "").string() + ".pub");
+    MakeKey(Ssh() / "id_rsa", "rsa", "");
+    const std::string ssh = Ssh().string();
     {
         RemoteRun run(m_data.Path());
         EXPECT_EQ(Run(run), RunOutcome::Failed);
         const std::string messages = Messages(run);
-        const std::string ssh = Ssh().string();
         for (const std::string& part :
              {"The host 127.0.0.1 refused the SFTP login of " + m_server.User() + ". Tried: ",
+              std::string("ssh-agent: not running"),
               ssh + "/id_ed25519: refused by the host (not in its authorized keys",
               ssh + "/id_ecdsa: it has a passphrase: give it as SSH_KEY_PASSPHRASE",
-              ssh + "/id_rsa: refused by the host: RSA keys are signed with SHA-1",
-              std::string("ssh-agent: not running"), std::string("password: none given")}) {
+              ssh + "/id_rsa: refused by the host (not in its authorized keys",
+              std::string("password: none given")}) {
             EXPECT_NE(messages.find(part), std::string::npos) << part << "\n" << messages;
         }
-        const auto tried = run.ftp.TriedKeys();
-        // The agent comes with the first connect.
-        ASSERT_EQ(tried.size(), 4u);
-        EXPECT_EQ(tried[0].key, ssh + "/id_ed25519");
-        EXPECT_EQ(tried[1].key, "ssh-agent");
-        EXPECT_EQ(tried[3].key, ssh + "/id_rsa");
+        // OpenSSH's order: the agent, then the keys.
+        std::vector<std::string> tried;
+        for (const auto& attempt : run.ftp.TriedKeys()) tried.push_back(attempt.key);
+        EXPECT_EQ(tried, (std::vector<std::string>{"ssh-agent", ssh + "/id_ed25519",
+                                                   ssh + "/id_ecdsa", ssh + "/id_rsa"}));
     }
     RemoteRun run(m_data.Path());
     ASSERT_EQ(Run(run, "", kPassphrase), RunOutcome::Finished) << Messages(run);
-    EXPECT_EQ(run.ftp.TriedKeys().back().key, Ssh().string() + "/id_ecdsa");
+    EXPECT_EQ(run.ftp.TriedKeys().back().key, ssh + "/id_ecdsa");
     EXPECT_EQ(run.ftp.TriedKeys().back().outcome, "accepted");
     // The passphrase shows nowhere.
     for (const auto& line : run.view.traces) EXPECT_EQ(line.find(kPassphrase), std::string::npos);
     EXPECT_EQ(Messages(run).find(kPassphrase), std::string::npos);
     EXPECT_EQ(TempFolder::Read(m_data.Path() / "Zentrel.log").find(kPassphrase), std::string::npos);
 }
+
+// OpenSSH 9 takes RSA keys signed with SHA-2 only (rsa-sha2-256, rsa-sha2-512): an RSA key
+// that logs in was signed so.
+class SftpKeyTypeTest : public SftpLoginTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SftpKeyTypeTest, TheUsualKeyOfTheTypeLogsIn) {
+    const std::string type = GetParam();
+    const fs::path key = MakeKey(Ssh() / ("id_" + type), type, "");
+    m_server.Authorize(key.string() + ".pub");
+    RemoteRun run(m_data.Path());
+    ASSERT_EQ(Run(run), RunOutcome::Finished) << Messages(run);
+    ASSERT_FALSE(run.ftp.TriedKeys().empty());
+    EXPECT_EQ(run.ftp.TriedKeys().back().key, key.string());
+    EXPECT_EQ(run.ftp.TriedKeys().back().outcome, "accepted");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SftpKeyTypeTest, ::testing::Values("rsa", "ed25519", "ecdsa"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(SftpLoginTest, ARunningAgentLogsIn) {
     const fs::path key = MakeKey(m_home.Path() / "agent/key", "ed25519", "");
@@ -159,19 +177,41 @@ TEST_F(SftpLoginTest, ARunningAgentLogsIn) {
     ScopedEnv agentEnv("SSH_AUTH_SOCK", socket.string());
     RemoteRun run(m_data.Path());
     ASSERT_EQ(Run(run), RunOutcome::Finished) << Messages(run);
-    ASSERT_FALSE(run.ftp.TriedKeys().empty());
-    EXPECT_EQ(run.ftp.TriedKeys().back().key, "ssh-agent");
-    EXPECT_EQ(run.ftp.TriedKeys().back().outcome, "accepted");
+    ASSERT_EQ(run.ftp.TriedKeys().size(), 1u);
+    EXPECT_EQ(run.ftp.TriedKeys()[0].key, "ssh-agent");
+    EXPECT_EQ(run.ftp.TriedKeys()[0].outcome, "accepted");
 }
 
-TEST_F(SftpLoginTest, AKeyFileThatIsNotThereIsNamed) {
+// SSH_KEY_FILE names a key that cannot be used: the refusal says why.
+struct UnusableKey {
+    const char* name;
+    bool exists;
+    const char* passphrase;
+    const char* reason;
+};
+
+void PrintTo(const UnusableKey& key, std::ostream* os) { *os << key.name; }
+
+class SftpUnusableKeyTest : public SftpLoginTest,
+                            public ::testing::WithParamInterface<UnusableKey> {};
+
+TEST_P(SftpUnusableKeyTest, TheRefusalNamesTheKeyAndWhy) {
+    const UnusableKey& c = GetParam();
+    const fs::path key = m_home.Path() / "keys/login";
+    if (c.exists) m_server.Authorize(MakeKey(key, "ed25519", kPassphrase).string() + ".pub");
     RemoteRun run(m_data.Path());
-    const std::string missing = (m_home.Path() / "no-such-key").string();
-    EXPECT_EQ(Run(run, missing), RunOutcome::Failed);
-    EXPECT_NE(Messages(run).find(missing + ": no such file, or it cannot be read"),
-              std::string::npos)
+    EXPECT_EQ(Run(run, key.string(), c.passphrase), RunOutcome::Failed);
+    EXPECT_NE(Messages(run).find(key.string() + ": " + c.reason), std::string::npos)
         << Messages(run);
+    EXPECT_EQ(Messages(run).find(kPassphrase), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, SftpUnusableKeyTest,
+                         ::testing::Values(UnusableKey{"missing", false, "",
+                                                       "no such file, or it cannot be read"},
+                                           UnusableKey{"wrong_passphrase", true, "Not-The-Pass",
+                                                       "SSH_KEY_PASSPHRASE does not open it"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SftpLoginTest, StopEndsARunOnAStalledHostWithinASecondOnEveryConnection) {
     // Enough pages that every connection is fetching when the host stops answering.

@@ -1,0 +1,92 @@
+// Remote runs over SFTP against OpenSSH's sshd give the lists of a local run of the same
+// folder, on one connection and on several, with links on the host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "RemoteRun.h"
+#include "SevenLists.h"
+
+namespace zentrel::remote_test {
+namespace {
+
+namespace fs = std::filesystem;
+using scan::RunOutcome;
+using testsupport::SftpServer;
+using testsupport::TempFolder;
+
+class SftpRunTest : public ::testing::TestWithParam<int> {
+protected:
+    // A run of www/index.html by its absolute path on the host, over GetParam() connections.
+    RunOutcome RunSftp(RemoteRun& run) {
+        run.program.profile.HOST_NAME = "sftp://127.0.0.1";
+        run.program.profile.HOST_PORT = static_cast<std::int16_t>(m_server.Port());
+        run.program.profile.USER_NAME = m_server.User();
+        run.program.options.SSH_KEY_FILE = m_server.ClientKey().string();
+        run.program.options.FTP_CONNECTIONS = static_cast<std::int16_t>(GetParam());
+        run.program.state.AcceptHostKey = m_server.HostKeyFingerprint();
+        run.program.profile.START_PATH = (m_host.Path() / "www/index.html").string();
+        run.program.profile.CHECK_DUPES = 0;
+        return run.engine->HostHandler();
+    }
+
+    SevenLists LocalLists() {
+        RemoteRun local(m_localData.Path(), {});
+        local.program.profile.CHECK_DUPES = 0;
+        EXPECT_EQ(local.Local(m_host.Path() / "www/index.html"), RunOutcome::Finished);
+        return SevenLists(local.program, m_host.Path().string());
+    }
+
+    TempFolder m_host;
+    TempFolder m_data;
+    TempFolder m_localData;
+    SftpServer m_server;
+};
+
+TEST_P(SftpRunTest, TheListsAreThoseOfALocalRun) {
+    fs::copy(fs::path(ZENTREL_FIXTURES_DIR) / "remote/site", m_host.Path(),
+             fs::copy_options::recursive);
+    RemoteRun run(m_data.Path(), {});
+    ASSERT_EQ(RunSftp(run), RunOutcome::Finished) << ::testing::PrintToString(run.view.messages);
+    EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), LocalLists());
+}
+
+TEST_P(SftpRunTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
+    // next/ leads to via/, a link to real/, whose page only next/ names: the real path, not the
+    // link's own target, joins them. up/ and self/ lead back up.
+    m_host.Write("www/index.html", "<a href=\"next/b.html\">v</a><img src=\"shown.gif\">");
+    m_host.Write("www/real/b.html", "<img src=\"../img/x.gif\">");
+    m_host.Write("www/img/x.gif", "gif");
+    m_host.Write("www/img/unused.png", "png");
+    fs::create_directory_symlink("real", m_host.Path() / "www/via");
+    fs::create_directory_symlink("via", m_host.Path() / "www/next");
+    fs::create_symlink("img/x.gif", m_host.Path() / "www/shown.gif");
+    fs::create_directory_symlink(".", m_host.Path() / "www/self");
+    fs::create_directory_symlink("..", m_host.Path() / "www/up");
+    // A link to nothing is a file that cannot be read.
+    fs::create_symlink("gone.html", m_host.Path() / "www/dangling.html");
+    RemoteRun run(m_data.Path(), {});
+    ASSERT_EQ(RunSftp(run), RunOutcome::Finished) << ::testing::PrintToString(run.view.messages);
+    const std::string www = (m_host.Path() / "www").string();
+    const auto has = [](const common::StringList& list, const std::string& entry) {
+        return std::find(list.Items().begin(), list.Items().end(), entry) != list.Items().end();
+    };
+    // real/b.html, used as next/b.html, is one file under its real name; a file link has its
+    // target's size; the links back up are not followed.
+    EXPECT_FALSE(has(run.program.UnusedList, www + "/real/b.html"));
+    EXPECT_FALSE(has(run.program.UnusedList, www + "/via/b.html"));
+    EXPECT_TRUE(has(run.program.FileSizes, www + "/shown.gif000000003"));
+    EXPECT_FALSE(has(run.program.DirectoryList, www + "/self/"));
+    EXPECT_FALSE(has(run.program.DirectoryList, www + "/up/"));
+    const SevenLists remote(run.program, m_host.Path().string());
+    const SevenLists local = LocalLists();
+    EXPECT_EQ(remote.unused, local.unused);
+    EXPECT_EQ(remote.invalid, local.invalid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, SftpRunTest, ::testing::Values(1, 4),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace zentrel::remote_test
