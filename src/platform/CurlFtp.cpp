@@ -225,7 +225,7 @@ void CurlFtp::FtpRemoveDirectory(const std::string& hostPath) {
 }
 
 std::string CurlFtp::FtpFacts(const std::string& path) {
-    if (!m_mlsd || Sftp()) return {};
+    if (!m_mlsd) return {};
     m_quoteFacts.clear();
     try {
         Quote(kList, "MLST", path);

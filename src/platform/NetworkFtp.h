@@ -46,6 +46,7 @@ public:
     void FtpDisconnect() override { Used().FtpDisconnect(); }
     std::int32_t FtpOperation() override { return Used().FtpOperation(); }
     bool FtpIsDirectory(const std::string& path) override { return Used().FtpIsDirectory(path); }
+    std::string FtpFacts(const std::string& path) override { return Used().FtpFacts(path); }
     void SetStopFlag(const std::atomic<bool>* stop) override;
     void SetTransferMaximum(std::int64_t bytes) override;
     void SetLowSpeedFloor(std::int64_t bytes) override;

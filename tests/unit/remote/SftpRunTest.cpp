@@ -55,7 +55,9 @@ TEST_P(SftpRunTest, TheListsAreThoseOfALocalRun) {
 TEST_P(SftpRunTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
     // next/ leads to via/, a link to real/, whose page only next/ names: the real path, not the
     // link's own target, joins them. up/ and self/ lead back up.
-    m_host.Write("www/index.html", "<a href=\"next/b.html\">v</a><img src=\"shown.gif\">");
+    m_host.Write(
+        "www/index.html",
+        "<a href=\"next/b.html\">v</a><img src=\"shown.gif\"><a href=\"self/index.html\">x</a>");
     m_host.Write("www/real/b.html", "<img src=\"../img/x.gif\">");
     m_host.Write("www/img/x.gif", "gif");
     m_host.Write("www/img/unused.png", "png");
@@ -79,10 +81,7 @@ TEST_P(SftpRunTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
     EXPECT_TRUE(has(run.program.FileSizes, www + "/shown.gif000000003"));
     EXPECT_FALSE(has(run.program.DirectoryList, www + "/self/"));
     EXPECT_FALSE(has(run.program.DirectoryList, www + "/up/"));
-    const SevenLists remote(run.program, m_host.Path().string());
-    const SevenLists local = LocalLists();
-    EXPECT_EQ(remote.unused, local.unused);
-    EXPECT_EQ(remote.invalid, local.invalid);
+    EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), LocalLists());
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, SftpRunTest, ::testing::Values(1, 4),
