@@ -12,10 +12,12 @@ namespace zentrel::platform {
 
 namespace {
 
-// Bytes asked for by one read, and reads kept in flight: a page of a few kilobytes comes in
-// one round trip after the open, a large file at the speed of the link.
+// Bytes asked for by one read, and reads kept in flight: two at first, so that a page of up
+// to 64 KiB and the end of the file come in one round trip after the open, then more for a
+// large file, at the speed of the link.
 constexpr std::uint32_t kChunk = 32 * 1024;
-constexpr int kReadsInFlight = 8;
+constexpr std::size_t kFirstReads = 2;
+constexpr std::size_t kReadsInFlight = 8;
 
 struct FreeDeleter {
     void operator()(char* text) const { ssh_string_free_char(text); }
@@ -121,14 +123,17 @@ SftpRead ReadSftpFile(sftp_file file, std::int64_t maximum, std::string& bytes) 
             inFlight.push_back(static_cast<std::uint32_t>(id));
         }
     };
-    for (int i = 0; i < kReadsInFlight; ++i) ask();
+    for (std::size_t i = 0; i < kFirstReads; ++i) ask();
     // A read shorter than asked ends the file; one that brings data after it means a host
     // that sends less than asked anywhere, and the rest is read in order. Every read asked
-    // for is collected, so none answers a later request.
+    // for is collected, so that no answer stays queued in the session: libssh answers the
+    // reads after the end of the file without collecting them unless told the end is not
+    // yet known.
     bool ended = false;
     bool gap = false;
     bool tooLarge = false;
     while (!inFlight.empty()) {
+        file->eof = 0;
         const int got = sftp_async_read(file, buffer.data(), kChunk, inFlight.front());
         inFlight.pop_front();
         if (got < 0) {
@@ -145,6 +150,7 @@ SftpRead ReadSftpFile(sftp_file file, std::int64_t maximum, std::string& bytes) 
             ended = true;
         } else if (!tooLarge) {
             ask();
+            if (inFlight.size() < kReadsInFlight) ask();
         }
     }
     if (failed) return SftpRead::Failed;

@@ -39,13 +39,13 @@ int GivePassphrase(const char*, char* buffer, std::size_t length, int, int, void
 // True when something answers on the agent's socket; libssh alone says "denied" either way.
 bool AgentAnswers() {
     const char* path = std::getenv("SSH_AUTH_SOCK");
-    if (path == nullptr || *path == '\0' || std::strlen(path) >= sizeof(sockaddr_un::sun_path))
-        return false;
+    const std::size_t length = path != nullptr ? std::strlen(path) : 0;
+    if (length == 0 || length >= sizeof(sockaddr_un::sun_path)) return false;
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!socket) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path);
+    std::memcpy(address.sun_path, path, length + 1);
     return ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) ==
            0;
 }

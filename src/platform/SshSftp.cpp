@@ -229,7 +229,7 @@ std::string SshSftp::FtpGetBytes(const std::string& hostPath) {
     return bytes;
 }
 
-void SshSftp::TooLarge(const std::string& target) {
+void SshSftp::TooLarge(const std::string& target) const {
     throw TransferError(TransferFault::TooLarge, common::errors::kOverflow,
                         "the host sent more than " + std::to_string(m_transferMaximum) +
                             " bytes for " + target + " (TRANSFER_MAXIMUM)",

@@ -84,7 +84,7 @@ private:
     void WatchRequest();
     /// The failure of the call just made on target; what it says of the item when transfer.
     [[noreturn]] void Fail(const std::string& target, bool transfer);
-    [[noreturn]] void TooLarge(const std::string& target);
+    [[noreturn]] void TooLarge(const std::string& target) const;
     void Change(const std::string& command, std::string hostPath);
     void Trace(const std::string& line);
     void Raise(const std::function<void()>& event);

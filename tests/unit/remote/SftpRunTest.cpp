@@ -7,6 +7,7 @@
 
 #include "RemoteRun.h"
 #include "SevenLists.h"
+#include "support/Numbered.h"
 
 namespace zentrel::remote_test {
 namespace {
@@ -82,6 +83,43 @@ TEST_P(SftpRunTest, LinksAreWhatTheyPointToAndALinkBackUpIsSkipped) {
     EXPECT_FALSE(has(run.program.DirectoryList, www + "/self/"));
     EXPECT_FALSE(has(run.program.DirectoryList, www + "/up/"));
     EXPECT_EQ(SevenLists(run.program, m_host.Path().string()), LocalLists());
+}
+
+TEST_P(SftpRunTest, ALargePageIsReadWholeAndOnePastTheMaximumIsUnreadable) {
+    // The link at the end of a page of many reads, and a page past TRANSFER_MAXIMUM.
+    m_host.Write("www/index.html", "<a href=\"big.html\">b</a><a href=\"huge.html\">h</a>");
+    m_host.Write("www/big.html", std::string(200'001, 'x') + "<img src=\"end.gif\">");
+    m_host.Write("www/end.gif", "gif");
+    m_host.Write("www/huge.html", std::string(6 * common::kLowestTransferMaximum, 'y'));
+    RemoteRun run(m_data.Path(), {});
+    run.program.options.TRANSFER_MAXIMUM = 4 * common::kLowestTransferMaximum;
+    ASSERT_EQ(RunSftp(run), RunOutcome::Finished) << ::testing::PrintToString(run.view.messages);
+    const std::string www = (m_host.Path() / "www").string();
+    EXPECT_TRUE(run.program.UnusedList.Empty()) << ::testing::PrintToString(run.view.messages);
+    EXPECT_EQ(run.program.InvalidReasons[www + "/huge.html"], "larger than TRANSFER_MAXIMUM");
+    EXPECT_FALSE(run.program.InvalidReasons.contains(www + "/big.html"));
+}
+
+TEST_P(SftpRunTest, AHostThatStopsSendingIsAStalledHost) {
+    // Enough pages that transfers are under way when the host stops answering.
+    std::string links;
+    for (int i = 0; i < 100; ++i) {
+        const std::string name = test::Numbered("p", i) + ".html";
+        m_host.Write("www/" + name, "<p>" + name + "</p>");
+        links += "<a href=\"" + name + "\">" + name + "</a>\n";
+    }
+    m_host.Write("www/index.html", links);
+    // The short limits: a window of 2 s for the low-speed floor.
+    RemoteRun run(m_data.Path());
+    int retrieved = 0;
+    run.view.onTrace = [&](const std::string& line) {
+        if (line.starts_with("RETR ") && ++retrieved == 20) m_server.Pause();
+    };
+    EXPECT_EQ(RunSftp(run), RunOutcome::Aborted);
+    m_server.Resume();
+    EXPECT_TRUE(run.PostedStartingWith("Error The host stalled: less than 1024 bytes in 2 s for "))
+        << ::testing::PrintToString(run.view.messages);
+    EXPECT_TRUE(run.Posted("Zentrel Aborted"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, SftpRunTest, ::testing::Values(1, 4),
