@@ -74,6 +74,9 @@ void SshSftp::Connect() {
     ssh_options_set(m_ssh, SSH_OPTIONS_PORT, &port);
     ssh_options_set(m_ssh, SSH_OPTIONS_USER, m_session.user.c_str());
     ssh_options_set(m_ssh, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Requests are small and answered one after the other: none waits for the one before.
+    const int noDelay = 1;
+    ssh_options_set(m_ssh, SSH_OPTIONS_NODELAY, &noDelay);
     // The user's ssh configuration and the system's known hosts play no part: the program
     // trusts its own known_hosts file only.
     ssh_options_set(m_ssh, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
