@@ -5,23 +5,20 @@
 
 namespace zentrel::platform {
 
-namespace {
-
-// The authorities libcurl itself would trust: its bundle file and folder.
-void AddSystemAuthorities(X509_STORE* store) {
+SystemAuthorities CurlAuthorities() {
+    SystemAuthorities system;
     CURL* curl = curl_easy_init();
-    if (curl == nullptr) return;
+    if (curl == nullptr) return system;
     char* bundle = nullptr;
     char* folder = nullptr;
     curl_easy_getinfo(curl, CURLINFO_CAINFO, &bundle);
     curl_easy_getinfo(curl, CURLINFO_CAPATH, &folder);
     // A system without either trusts only what the user names.
-    if (bundle != nullptr) X509_STORE_load_file(store, bundle);
-    if (folder != nullptr) X509_STORE_load_path(store, folder);
+    if (bundle != nullptr) system.bundle = bundle;
+    if (folder != nullptr) system.folder = folder;
     curl_easy_cleanup(curl);
+    return system;
 }
-
-}  // namespace
 
 CertificateStore::~CertificateStore() { X509_STORE_free(m_store); }
 
@@ -40,7 +37,8 @@ bool CertificateStore::InstallStore(SSL_CTX* context, std::string& refusal) {
             m_failure = "TLS_CA_FILE " + m_caFile + " cannot be read as a file of PEM certificates";
             X509_STORE_free(store);
         } else {
-            AddSystemAuthorities(store);
+            if (!m_system.folder.empty()) X509_STORE_load_path(store, m_system.folder.c_str());
+            m_bundleRead = m_system.bundle.empty();
             m_store = store;
         }
     }
@@ -50,6 +48,18 @@ bool CertificateStore::InstallStore(SSL_CTX* context, std::string& refusal) {
     }
     SSL_CTX_set_cert_store(context, m_store);
     return true;
+}
+
+bool CertificateStore::HasBundle() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bundleRead;
+}
+
+void CertificateStore::AddBundle() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bundleRead || m_store == nullptr) return;
+    X509_STORE_load_file(m_store, m_system.bundle.c_str());
+    m_bundleRead = true;
 }
 
 }  // namespace zentrel::platform

@@ -138,15 +138,37 @@ int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {
     } else {
         X509_VERIFY_PARAM_set1_host(param, verifier->m_host.c_str(), verifier->m_host.size());
     }
+    const bool hadBundle = verifier->m_store->HasBundle();
     if (X509_verify_cert(store) == 1) return 1;
+    if (hadBundle) return verifier->Refuse(store);
+    // Once more with the system's bundle, on a context of its own: OpenSSL checks a context once.
+    verifier->m_store->AddBundle();
+    X509_STORE_CTX* again = X509_STORE_CTX_new();
+    if (again == nullptr ||
+        X509_STORE_CTX_init(again, X509_STORE_CTX_get0_store(store),
+                            X509_STORE_CTX_get0_cert(store),
+                            X509_STORE_CTX_get0_untrusted(store)) != 1 ||
+        X509_VERIFY_PARAM_set1(X509_STORE_CTX_get0_param(again), param) != 1) {
+        X509_STORE_CTX_free(again);
+        return verifier->Refuse(store);
+    }
+    const bool chained = X509_verify_cert(again) == 1;
+    const int trusted = chained ? 1 : verifier->Refuse(again);
+    if (chained) X509_STORE_CTX_set0_verified_chain(store, X509_STORE_CTX_get1_chain(again));
+    X509_STORE_CTX_set_error(store, trusted == 1 ? X509_V_OK : X509_STORE_CTX_get_error(again));
+    X509_STORE_CTX_free(again);
+    return trusted;
+}
+
+int TlsVerifier::Refuse(X509_STORE_CTX* store) {
     X509* certificate = X509_STORE_CTX_get0_cert(store);
     const std::string fingerprint = Fingerprint(certificate);
-    if (!fingerprint.empty() && FingerprintListed(verifier->m_fingerprints, fingerprint)) {
+    if (!fingerprint.empty() && FingerprintListed(m_fingerprints, fingerprint)) {
         X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
     }
     HostCertificate refused;
-    refused.host = verifier->m_host;
+    refused.host = m_host;
     if (certificate != nullptr) {
         refused.subject = NameText(X509_get_subject_name(certificate));
         refused.issuer = NameText(X509_get_issuer_name(certificate));
@@ -154,14 +176,13 @@ int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {
         refused.notAfter = TimeText(X509_get0_notAfter(certificate));
     }
     refused.fingerprint = fingerprint;
-    refused.reason = Reason(X509_STORE_CTX_get_error(store), verifier->m_host,
-                            X509_STORE_CTX_get_current_cert(store));
-    verifier->m_refusal = "The certificate of " + verifier->m_host +
-                          " is not trusted: " + refused.reason + " (SHA-256 fingerprint " +
-                          fingerprint +
-                          "). To trust it, name its certificate authority in TLS_CA_FILE or "
-                          "add the fingerprint to TLS_FINGERPRINTS";
-    verifier->m_refused = std::move(refused);
+    refused.reason =
+        Reason(X509_STORE_CTX_get_error(store), m_host, X509_STORE_CTX_get_current_cert(store));
+    m_refusal = "The certificate of " + m_host + " is not trusted: " + refused.reason +
+                " (SHA-256 fingerprint " + fingerprint +
+                "). To trust it, name its certificate authority in TLS_CA_FILE or "
+                "add the fingerprint to TLS_FINGERPRINTS";
+    m_refused = std::move(refused);
     return 0;
 }
 

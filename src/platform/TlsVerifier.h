@@ -39,6 +39,8 @@ public:
 private:
     static CURLcode SslContext(CURL* curl, void* sslContext, void* self);
     static int Verify(X509_STORE_CTX* store, void* self);
+    /// A chain that failed: 1 when its certificate is pinned, else 0 with the refusal kept.
+    int Refuse(X509_STORE_CTX* store);
     static void HandshakeInfo(const SSL* ssl, int where, int);
 
     std::string m_host;
