@@ -167,6 +167,8 @@ void frmMain::ShowTraceWindow() {
     m_debug->setAttribute(Qt::WA_ShowWithoutActivating);
     m_debug->show();
     if (active) activateWindow();
+    // Activating the main window raised it; where the trace has to overlap it, it stays seen.
+    m_debug->raise();
 }
 
 void frmMain::DisableControls() {
