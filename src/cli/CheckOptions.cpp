@@ -28,6 +28,8 @@ enum Option {
     kTrustHostKey,
     kJobs,
     kConfig,
+    kExclude,
+    kExcludePath,
     kHelp
 };
 
@@ -73,6 +75,12 @@ const char* CheckHelp() {
            "                        (tab-separated, or CSV records with --format csv)\n"
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"
            "  --sort SORT           None, Name or Path for --list (default None)\n"
+           "  --exclude REGEX       leave out the references in which REGEX (ECMAScript) is\n"
+           "                        found, as written or resolved: they are listed as ignored,\n"
+           "                        \"excluded by REGEX\"; may be repeated\n"
+           "  --exclude-path GLOB   leave out the files and folders of the site whose path from\n"
+           "                        the site's root matches GLOB (* also matches /); may be\n"
+           "                        repeated\n"
            "  --config FILE         read the options from FILE (default: zentrel.toml in the\n"
            "                        current folder, when there is one)\n"
            "  --trace FILE          save the host trace to FILE\n"
@@ -112,6 +120,8 @@ CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
         {"trust-host-key", required_argument, nullptr, kTrustHostKey},
         {"jobs", required_argument, nullptr, kJobs},
         {"config", required_argument, nullptr, kConfig},
+        {"exclude", required_argument, nullptr, kExclude},
+        {"exclude-path", required_argument, nullptr, kExcludePath},
         {"help", no_argument, nullptr, kHelp},
         {nullptr, 0, nullptr, 0}};
     bool maskGiven = false;
@@ -179,6 +189,12 @@ CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
                 break;
             case kConfig:
                 options.config = value;
+                break;
+            case kExclude:
+                options.excludes.push_back(value);
+                break;
+            case kExcludePath:
+                options.excludePaths.push_back(value);
                 break;
             case kTrace:
                 options.trace = value;

@@ -30,6 +30,10 @@ struct CheckOptions {
     bool quiet = false;
     bool verbose = false;
     std::optional<std::string> trace;
+    /// --exclude REGEX: references left out, as ignored.
+    std::vector<std::string> excludes;
+    /// --exclude-path GLOB: files and folders of the site left out.
+    std::vector<std::string> excludePaths;
     /// --trust-host-key FINGERPRINT: add the SFTP host key with this fingerprint to the
     /// known hosts when the host presents it.
     std::optional<std::string> trustHostKey;

@@ -54,6 +54,21 @@ bool Flag(const fs::path& path, const std::string& key, const toml::node& node) 
     Refuse(path, node, key + " must be true or false");
 }
 
+/// A list of texts; one text alone stands for a list of one.
+std::vector<std::string> Texts(const fs::path& path, const std::string& key,
+                               const toml::node& node) {
+    if (const auto* text = node.as_string()) return {text->get()};
+    std::vector<std::string> texts;
+    const auto* array = node.as_array();
+    if (array == nullptr) Refuse(path, node, key + " must be a list of texts");
+    for (const toml::node& entry : *array) {
+        const auto* text = entry.as_string();
+        if (text == nullptr) Refuse(path, entry, key + " must be a list of texts");
+        texts.push_back(text->get());
+    }
+    return texts;
+}
+
 using OptionReader =
     std::function<void(const fs::path&, const std::string&, const toml::node&, CheckOptions&)>;
 
@@ -61,6 +76,10 @@ using OptionReader =
 /// --password-stdin, --trust-host-key) is not among them.
 const std::map<std::string, OptionReader>& OptionKeys() {
     static const std::map<std::string, OptionReader> keys = {
+        {"exclude", [](const fs::path& p, const std::string& k, const toml::node& n,
+                       CheckOptions& o) { o.excludes = Texts(p, k, n); }},
+        {"exclude_path", [](const fs::path& p, const std::string& k, const toml::node& n,
+                            CheckOptions& o) { o.excludePaths = Texts(p, k, n); }},
         {"profile", [](const fs::path& p, const std::string& k, const toml::node& n,
                        CheckOptions& o) { o.profile = Text(p, k, n); }},
         {"profile_file", [](const fs::path& p, const std::string& k, const toml::node& n,

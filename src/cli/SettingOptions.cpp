@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <system_error>
 
@@ -60,6 +61,15 @@ void ApplySettingOptions(common::Program& program, const CheckOptions& options,
     if (options.startPath) Apply(program, "START_PATH", *options.startPath);
     for (auto set = fileEnd; set != sets.end(); ++set) Apply(program, set->first, set->second);
     SplitPortFromHostName(program);
+    for (const std::string& pattern : options.excludes) {
+        try {
+            program.exclusions.AddReferencePattern(pattern);
+        } catch (const std::regex_error& error) {
+            throw UsageError("--exclude " + pattern + ": not a regular expression (" +
+                             error.what() + ")");
+        }
+    }
+    for (const std::string& glob : options.excludePaths) program.exclusions.AddPathPattern(glob);
     if (options.trustHostKey) program.state.AcceptHostKey = *options.trustHostKey;
     // Like the password, never on the command line, where other users could read it.
     if (const char* passphrase = std::getenv("SSH_KEY_PASSPHRASE")) {

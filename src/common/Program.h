@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "Exclusions.h"
 #include "HeldTopics.h"
 #include "ProgramOptions.h"
 #include "ReferencePairIndex.h"
@@ -25,6 +26,8 @@ inline constexpr std::size_t kVisibleListEntries = 51;
 struct Program {
     ProgramOptions options;
     SiteProfile profile;
+    /// References, files and folders the run leaves out (the command line's).
+    Exclusions exclusions;
     RunState state;
 
     // Setting lists (filled by SetDefaults / ReadConfigurations).

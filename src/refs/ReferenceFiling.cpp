@@ -1,4 +1,5 @@
 #include "ReferenceExtractor.h"
+#include "SiteRoot.h"
 #include "common/HostAddress.h"
 #include "common/PathHelpers.h"
 
@@ -38,9 +39,7 @@ const std::string& ReferenceExtractor::StartDirectory() {
     const bool local = m_program.state.LocalMode;
     if (!m_startDirectoryKnown || startPath != m_startDirectoryFor ||
         local != m_startDirectoryLocal) {
-        PathParser parser;
-        parser.FileSpec(startPath);
-        m_startDirectory = local ? common::ToSlashes(parser.FilePath()) : parser.FilePath();
+        m_startDirectory = refs::StartDirectory(m_program);
         m_startDirectoryFor = startPath;
         m_startDirectoryLocal = local;
         m_startDirectoryKnown = true;
@@ -56,7 +55,10 @@ void ReferenceExtractor::MakeAddition(std::string_view targetDirectory, std::str
                                       std::string_view target) {
     // Its own resolution: a map read while filing files its lines through here.
     Resolution resolution;
-    m_resolver.Resolve(PlaceHere(), targetDirectory, targetFile, target, resolution);
+    const FilingPlace place = PlaceHere();
+    resolution.target = target;
+    m_resolver.Resolve(place, targetDirectory, targetFile, target, resolution);
+    m_resolver.Exclude(place, target, resolution);
     Apply(resolution, target);
 }
 

@@ -4,6 +4,7 @@
 
 #include "IndexPages.h"
 #include "ReferencePath.h"
+#include "SiteRoot.h"
 #include "common/PathHelpers.h"
 #include "common/ReferencePairIndex.h"
 #include "refs/PathParser.h"
@@ -54,6 +55,26 @@ void ReferenceResolver::ResolveValue(const FilingPlace& place, std::string_view 
     const std::string_view target = resolution.target;
     const std::size_t nameStart = NameStart(target);
     Resolve(place, target.substr(0, nameStart), target.substr(nameStart), target, resolution);
+    Exclude(place, value, resolution);
+}
+
+void ReferenceResolver::Exclude(const FilingPlace& place, std::string_view written,
+                                Resolution& resolution) const {
+    const common::Exclusions& exclusions = m_program.exclusions;
+    if (exclusions.Empty()) return;
+    const char* reason = exclusions.Reference(written);
+    if (reason == nullptr && resolution.target != written) {
+        reason = exclusions.Reference(resolution.target);
+    }
+    if (reason == nullptr && resolution.outcome.text != resolution.target) {
+        reason = exclusions.Reference(resolution.outcome.text);
+    }
+    if (reason == nullptr && resolution.outcome.reference) {
+        reason = exclusions.Path(RelativeToRoot(resolution.outcome.text, place.startDirectory));
+    }
+    if (reason == nullptr) return;
+    resolution.Ignore(resolution.target, kIgnoredListName, "Excluded:");
+    resolution.reason = reason;
 }
 
 void ReferenceResolver::Resolve(const FilingPlace& place, std::string_view targetDirectory,

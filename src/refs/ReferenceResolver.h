@@ -80,6 +80,9 @@ public:
     void Resolve(const FilingPlace& place, std::string_view targetDirectory,
                  std::string_view targetFile, std::string_view target,
                  Resolution& resolution) const;
+    /// Ignores the reference resolved when an exclusion pattern is found in it as written, as
+    /// joined to the base or as resolved, or a path pattern matches the file it names.
+    void Exclude(const FilingPlace& place, std::string_view written, Resolution& resolution) const;
     /// Resolves a target that begins with "../" against curDir; false when it cannot climb.
     bool ClimbFrom(std::string_view curDir, std::string_view target, std::string& resolved) const;
     /// True when detail messages are written, so they are worth building.

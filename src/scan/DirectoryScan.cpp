@@ -11,6 +11,7 @@
 #include "LocalFolder.h"
 #include "RunMessages.h"
 #include "common/PathHelpers.h"
+#include "refs/SiteRoot.h"
 
 namespace zentrel::scan {
 
@@ -236,10 +237,18 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
             links.Claim(directory.identity, prefix + directory.name + "/");
         }
     }
+    const common::Exclusions& exclusions = m_context.program.exclusions;
+    const std::string root =
+        exclusions.HasPathPatterns() ? refs::StartDirectory(m_context.program) : std::string();
+    const auto excluded = [&](const std::string& path) {
+        return exclusions.HasPathPatterns() &&
+               exclusions.Path(refs::RelativeToRoot(path, root)) != nullptr;
+    };
     for (std::size_t i = 0; i < listing.directories.size() && !m_context.Stopped(); ++i) {
         const platform::LocalDirectory& directory = listing.directories[i];
         if (local && !Representable(prefix, directory.name)) continue;
         std::string path = prefix + directory.name + "/";
+        if (excluded(path)) continue;
         if (ListedAlready(path, directory)) continue;
         if (directory.link || linkedHere) links.MarkLinked(path);
         // A folder inside a linked one is the folder of that name in the link's target.
@@ -250,6 +259,7 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
     const std::size_t firstFile = m_context.program.FileList.Count();
     for (const platform::LocalFile& file : listing.files) {
         if (local && !Representable(prefix, file.name)) continue;
+        if (excluded(prefix + file.name)) continue;
         AddFile(prefix + file.name, static_cast<std::int64_t>(file.size));
         const platform::FileIdentity identity = local || file.identity != platform::FileIdentity{}
                                                     ? file.identity

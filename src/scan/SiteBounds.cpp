@@ -7,8 +7,8 @@
 #include "RunMessages.h"
 #include "common/PathHelpers.h"
 #include "common/PathIndex.h"
-#include "refs/PathParser.h"
 #include "refs/ReferencePath.h"
+#include "refs/SiteRoot.h"
 
 namespace zentrel::scan {
 
@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kOutsideReason = "outside the checked folder";
 constexpr const char* kMissingReason = "no such file";
-
-std::string StartDirectory(const common::Program& program) {
-    refs::PathParser parser;
-    parser.FileSpec(program.profile.START_PATH);
-    return program.state.LocalMode ? common::ToSlashes(parser.FilePath()) : parser.FilePath();
-}
 
 /// The longest folder ("/a/b/") that starts both paths.
 std::string CommonFolder(const std::string& a, const std::string& b) {
@@ -39,7 +33,7 @@ void SortOutsideReferences(RunContext& context) {
     state.OutsideReferences = 0;
     state.OutsideFolder.clear();
     if (!state.LocalMode) return;
-    const std::string start = StartDirectory(program);
+    const std::string start = refs::StartDirectory(program);
     const std::size_t rootEnd = start.find('/');
     if (start.empty() || rootEnd == std::string::npos) return;
     const common::PathKeyRules same{context.IgnoreCase()};
@@ -74,7 +68,7 @@ void CountRootReferencesNotFollowed(RunContext& context) {
     common::Program& program = context.program;
     program.state.RootReferencesNotFollowed = 0;
     if (program.profile.ROOT_LEVEL != 0) return;
-    const std::string start = StartDirectory(program);
+    const std::string start = refs::StartDirectory(program);
     common::PathIndex folders;
     bool indexed = false;
     for (const std::string& entry : program.IgnoredReferences.Items()) {

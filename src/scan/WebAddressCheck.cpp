@@ -23,6 +23,14 @@ bool IsWebAddress(const std::string& entry) {
     return name == "HTTP:" || name == "HTTPS:";
 }
 
+/// An address that an --exclude pattern left out is not asked.
+bool Excluded(const common::Program& program, const std::string& entry) {
+    if (program.exclusions.Empty()) return false;
+    const auto reason = program.IgnoredReasons.find(entry);
+    return reason != program.IgnoredReasons.end() &&
+           common::Exclusions::IsExclusionReason(reason->second);
+}
+
 /// The address as the server sees it: a fragment never leaves the browser.
 std::string WithoutFragment(const std::string& entry) { return entry.substr(0, entry.find('#')); }
 
@@ -38,7 +46,7 @@ void CheckWebAddresses(RunContext& context) {
     std::unordered_map<std::string, std::size_t> asked;
     std::vector<std::size_t> answerOf(entries.size(), kNotAsked);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!IsWebAddress(entries[i])) continue;
+        if (!IsWebAddress(entries[i]) || Excluded(program, entries[i])) continue;
         const auto [at, added] = asked.emplace(WithoutFragment(entries[i]), addresses.size());
         if (added) addresses.push_back(at->first);
         answerOf[i] = at->second;
