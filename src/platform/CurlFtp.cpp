@@ -150,6 +150,18 @@ void CurlFtp::List(const std::string& directory) {
     m_listAll = false;
 }
 
+void CurlFtp::FtpListPlain(const std::string& directory) {
+    const bool mlsd = m_mlsd;
+    m_mlsd = false;
+    try {
+        FtpList(directory);
+    } catch (...) {
+        m_mlsd = mlsd;
+        throw;
+    }
+    m_mlsd = mlsd;
+}
+
 bool CurlFtp::FtpIsDirectory(const std::string& path) {
     const std::string directory = path.empty() || path.back() == '/' ? path : path + "/";
     std::vector<std::string> lines;

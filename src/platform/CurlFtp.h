@@ -64,6 +64,7 @@ public:
     std::int32_t FtpOperation() override { return m_operation; }
     bool FtpIsDirectory(const std::string& path) override;
     std::string FtpFacts(const std::string& path) override;
+    void FtpListPlain(const std::string& directory) override;
     void SetStopFlag(const std::atomic<bool>* stop) override { m_stop = stop; }
     void SetTransferMaximum(std::int64_t bytes) override { m_transferMaximum = bytes; }
     void SetLowSpeedFloor(std::int64_t bytes) override { m_lowSpeedFloor = bytes; }

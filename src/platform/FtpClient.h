@@ -90,6 +90,9 @@ public:
     /// True when the host lists path as a directory (a listing of path with a trailing "/"
     /// succeeds); no DirItem is raised. Tells a symbolic link to a folder from one to a file.
     virtual bool FtpIsDirectory(const std::string& path) = 0;
+    /// Lists directory with LIST even where the host lists with MLSD, whose lines may not tell
+    /// a link from what it leads to; the lines come to DirItem as FtpList's do.
+    virtual void FtpListPlain(const std::string& directory) { FtpList(directory); }
     /// The facts MLST gives for path ("type=dir;unique=...; /www") on a host that lists with
     /// MLSD; empty where the host gives none. No DirItem is raised.
     virtual std::string FtpFacts(const std::string& /*path*/) { return {}; }

@@ -47,6 +47,7 @@ public:
     std::int32_t FtpOperation() override { return Used().FtpOperation(); }
     bool FtpIsDirectory(const std::string& path) override { return Used().FtpIsDirectory(path); }
     std::string FtpFacts(const std::string& path) override { return Used().FtpFacts(path); }
+    void FtpListPlain(const std::string& directory) override { Used().FtpListPlain(directory); }
     void SetStopFlag(const std::atomic<bool>* stop) override;
     void SetTransferMaximum(std::int64_t bytes) override;
     void SetLowSpeedFloor(std::int64_t bytes) override;

@@ -73,6 +73,7 @@ public:
         Real().FtpRemoveDirectory(hostPath);
     }
     bool FtpIsDirectory(const std::string& path) override { return Real().FtpIsDirectory(path); }
+    void FtpListPlain(const std::string& directory) override { Real().FtpListPlain(directory); }
     std::string FtpFacts(const std::string& path) override { return Real().FtpFacts(path); }
     void SetFtpTrust(const FtpTrust& trust) override { Real().SetFtpTrust(trust); }
     std::unique_ptr<FtpXCtl> NewConnection() const override;

@@ -92,15 +92,21 @@ void DirectoryScan::ListRemote() {
     m_links.clear();
     m_pendingSelf = {};
     std::optional<std::vector<std::string>> folderLinks;
+    std::vector<std::string> hiddenLinks;
     if (m_readAhead && !curDir.empty()) {
-        folderLinks = ListAhead(curDir);
-    } else if (!curDir.empty()) {
-        m_context.ftp.FtpList(curDir);
+        folderLinks = ListAhead(curDir, hiddenLinks);
     } else {
-        m_context.messages.MessageHandler(false, "Using CWD");
-        m_context.ftp.SetFtpFileMask("*");
-        m_context.ftp.FtpList();
+        m_items.emplace();
+        if (!curDir.empty()) {
+            m_context.ftp.FtpList(curDir);
+        } else {
+            m_context.messages.MessageHandler(false, "Using CWD");
+            m_context.ftp.SetFtpFileMask("*");
+            m_context.ftp.FtpList();
+        }
+        hiddenLinks = HiddenLinks(curDir);
     }
+    MarkLinks(hiddenLinks);
     // The start folder's own unique fact, where its listing did not give it, tells a link
     // back up to it.
     if (!m_context.indexes.links.HasStart() && m_pendingSelf == platform::FileIdentity{} &&
@@ -163,14 +169,41 @@ void DirectoryScan::SkippedFolderLink(const std::string& path) {
         true, "Skipped Folder Link " + path + " (it leads to a folder it lies in)");
 }
 
-std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir) {
+std::vector<std::string> DirectoryScan::ListAhead(const std::string& curDir,
+                                                  std::vector<std::string>& hiddenLinks) {
     std::unique_ptr<FetchedPage> listing = m_host->Fetch(*m_readAhead, curDir, curDir);
     if (listing->failure) {
         m_connectionLost = listing->connectionLost;
         std::rethrow_exception(listing->failure);
     }
     for (const std::string& item : ListingItems(listing->bytes)) DirItem(item);
+    hiddenLinks = std::move(listing->hiddenLinks);
     return std::move(listing->folderLinks);
+}
+
+std::vector<std::string> DirectoryScan::HiddenLinks(const std::string& curDir) {
+    const std::string items = std::move(*m_items);
+    m_items.reset();
+    if (!HidesALink(items)) return {};
+    m_plainItems.emplace();
+    try {
+        m_context.ftp.FtpListPlain(curDir);
+    } catch (...) {
+        m_plainItems.reset();
+        throw;
+    }
+    std::vector<std::string> names = LinkNames(*m_plainItems);
+    m_plainItems.reset();
+    return names;
+}
+
+void DirectoryScan::MarkLinks(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        for (platform::LocalDirectory& directory : m_pending.directories)
+            if (directory.name == name) directory.link = true;
+        for (platform::LocalFile& file : m_pending.files)
+            if (file.name == name) file.link = true;
+    }
 }
 
 void DirectoryScan::StartReadAhead(HostConnections* host) {
@@ -264,7 +297,11 @@ void DirectoryScan::AddListing(const std::string& prefix, const platform::LocalL
         const platform::FileIdentity identity = local || file.identity != platform::FileIdentity{}
                                                     ? file.identity
                                                     : names.Identity(real + file.name);
-        links.AddFile(m_context.program.FileList.Count() - 1, identity, file.link || linkedHere);
+        // On a host, a file listed before under a name no link marks is that file under a
+        // second name, though the listing marks no link (MLSD that follows links).
+        const bool marked = file.link || linkedHere;
+        const bool again = !local && !marked && names.NamedBefore(identity);
+        links.AddFile(m_context.program.FileList.Count() - 1, identity, marked || again);
     }
     IndexFiles(firstFile);
 }
@@ -329,6 +366,11 @@ bool DirectoryScan::Representable(const std::string& prefix, const std::string& 
 void DirectoryScan::DirItem(const std::string& item) {
     // Once a list is full or Stop is pressed, the rest of a listing adds nothing.
     if (m_context.Stopped()) return;
+    if (m_plainItems) {
+        *m_plainItems += item;
+        return;
+    }
+    if (m_items) *m_items += item;
     try {
         const std::optional<std::string> itemLine = ListingItemLine(item);
         if (!itemLine) return;

@@ -50,7 +50,13 @@ private:
     void ListRemote();
     /// Lists CurDir on the host through the read-ahead; the names of its links that lead to
     /// folders.
-    std::vector<std::string> ListAhead(const std::string& curDir);
+    std::vector<std::string> ListAhead(const std::string& curDir,
+                                       std::vector<std::string>& hiddenLinks);
+    /// The names LIST shows as links in curDir, just listed on the run's own connection, where
+    /// its listing hid them (HidesALink); otherwise none.
+    std::vector<std::string> HiddenLinks(const std::string& curDir);
+    /// Marks the entries of the listing in progress that names lists as links.
+    void MarkLinks(const std::vector<std::string>& names);
     /// Adds the remote listing gathered so far, sorted as a local listing is.
     void AddPending();
     /// Adds subdirectories, then files, below prefix.
@@ -79,6 +85,10 @@ private:
     platform::LocalListing m_pending;
     /// The identity the listing in progress gives its own folder (MLSD's "type=cdir").
     platform::FileIdentity m_pendingSelf;
+    /// While the run's own connection lists: the listing's items, and those of a LIST that
+    /// tells its links.
+    std::optional<std::string> m_items;
+    std::optional<std::string> m_plainItems;
     std::vector<HostLink> m_links;
     /// Remote links to files, for SizeLinksAsTargets.
     std::vector<std::string> m_fileLinks;

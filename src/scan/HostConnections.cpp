@@ -74,6 +74,12 @@ private:
                 m_connection.FtpIsDirectory(folder + entry.name))
                 page.folderLinks.push_back(entry.name);
         }
+        if (HidesALink(page.bytes)) {
+            const std::size_t listed = page.bytes.size();
+            m_connection.FtpListPlain(folder);
+            page.hiddenLinks = LinkNames(page.bytes.substr(listed));
+            page.bytes.resize(listed);
+        }
     }
 
     HostConnections& m_owner;

@@ -35,6 +35,7 @@ bool LeadsToAFolderItLiesIn(const std::string& folder, const std::string& target
 void HostNames::Clear() {
     m_realFolders.clear();
     m_identities.clear();
+    m_namedFiles.clear();
 }
 
 void HostNames::SetRealFolder(const std::string& folder, std::string real) {
@@ -55,6 +56,10 @@ platform::FileIdentity HostNames::Identity(const std::string& realPath) {
 platform::FileIdentity HostNames::UniqueIdentity(const std::string& unique) {
     // No host path holds a line break, so a fact never meets a path.
     return unique.empty() ? platform::FileIdentity{} : Identity("\n" + unique);
+}
+
+bool HostNames::NamedBefore(const platform::FileIdentity& identity) {
+    return !m_namedFiles.insert(identity.inode).second;
 }
 
 bool HostListings::RepeatsAFolderAbove(const std::string& folder,

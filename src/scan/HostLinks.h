@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/FolderListing.h"
 
@@ -34,10 +35,14 @@ public:
     platform::FileIdentity Identity(const std::string& realPath);
     /// The identity of what the host's listing calls unique (MLSD's fact); none for "".
     platform::FileIdentity UniqueIdentity(const std::string& unique);
+    /// Records a file listed with identity under a name that no link marks; true when such a
+    /// name had it before: one file under a second name.
+    bool NamedBefore(const platform::FileIdentity& identity);
 
 private:
     std::unordered_map<std::string, std::string> m_realFolders;
     std::unordered_map<std::string, std::uint64_t> m_identities;
+    std::unordered_set<std::uint64_t> m_namedFiles;
 };
 
 /// The loop guard of remote runs on hosts whose listings follow links without showing them

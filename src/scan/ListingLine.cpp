@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <unordered_set>
 
 #include "common/NumberText.h"
 #include "common/PathHelpers.h"
@@ -118,6 +120,22 @@ bool IsTotalLine(const std::string& line) {
            WholeNumber(Field(line, 1)).has_value();
 }
 
+// The entries of the listing items in bytes; lines that cannot be read are left out, as the
+// run leaves them out.
+std::vector<ListingEntry> Entries(const std::string& bytes) {
+    std::vector<ListingEntry> entries;
+    for (const std::string& item : ListingItems(bytes)) {
+        const std::optional<std::string> line = ListingItemLine(item);
+        if (!line) continue;
+        try {
+            entries.push_back(ReadListingLine(*line));
+        } catch (const std::exception&) {
+            continue;
+        }
+    }
+    return entries;
+}
+
 }  // namespace
 
 ListingEntry ReadListingLine(const std::string& line) {
@@ -149,6 +167,24 @@ std::string UniqueFact(const std::string& facts) {
     if (end == std::string::npos) return {};
     const std::optional<ListingEntry> entry = MachineEntry(facts.substr(0, end + 2) + "x");
     return entry ? entry->unique : std::string();
+}
+
+bool HidesALink(const std::string& bytes) {
+    std::unordered_set<std::string> uniques;
+    bool repeated = false;
+    for (const ListingEntry& entry : Entries(bytes)) {
+        if (entry.kind == Kind::Link) return false;
+        if (entry.kind == Kind::ThisFolder || entry.unique.empty()) continue;
+        if (!uniques.insert(entry.unique).second) repeated = true;
+    }
+    return repeated;
+}
+
+std::vector<std::string> LinkNames(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (const ListingEntry& entry : Entries(bytes))
+        if (entry.kind == Kind::Link) names.push_back(entry.name);
+    return names;
 }
 
 std::optional<std::string> ListingItemLine(const std::string& item) {

@@ -34,6 +34,13 @@ ListingEntry ReadListingLine(const std::string& line);
 /// none.
 std::string UniqueFact(const std::string& facts);
 
+/// True when the listing items in bytes name one file or folder twice by its unique fact and
+/// mark no name a link: a host whose MLSD follows links without saying so, where only LIST
+/// tells which name is the link.
+bool HidesALink(const std::string& bytes);
+/// The names that the listing items in bytes show as links.
+std::vector<std::string> LinkNames(const std::string& bytes);
+
 /// The line of a listing item (a DirItem with its two-character line end) without the line
 /// end; nothing for an item that names nothing: two characters or fewer, or a leading ".".
 std::optional<std::string> ListingItemLine(const std::string& item);

@@ -31,6 +31,7 @@ void FetchedPage::Reuse() {
     listedSize = -1;
     retries.clear();
     folderLinks.clear();
+    hiddenLinks.clear();
     listing = {};
 }
 

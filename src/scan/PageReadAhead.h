@@ -51,6 +51,8 @@ struct FetchedPage {
     std::vector<std::string> retries;
     /// From a host listing (bytes hold its lines): the names of its links that lead to folders.
     std::vector<std::string> folderLinks;
+    /// The names LIST shows as links where the host's MLSD did not mark them (HidesALink).
+    std::vector<std::string> hiddenLinks;
     /// From a local folder: its listing.
     platform::LocalListing listing;
 

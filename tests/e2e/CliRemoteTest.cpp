@@ -204,3 +204,28 @@ TEST_F(CliRemote, SftpHostKeyIsTrustedOnlyWithTheOption) {
 }
 
 }  // namespace
+
+// The command line reaches the host through the network module: a folder link on a host
+// whose MLSD follows links without marking them is still one folder under its real name.
+TEST_F(CliRemote, AFolderUnderTwoNamesIsListedOnceUnderItsRealName) {
+    fs::create_directories(site / "real");
+    std::ofstream(site / "real" / "a.html") << "<a href=\"b.html\">b</a>";
+    std::ofstream(site / "real" / "b.html") << "b";
+    std::ofstream(site / "links.html") << "<a href=\"alias/a.html\">a</a>";
+    fs::create_directory_symlink("real", site / "alias");
+    fs::create_directory_symlink("..", site / "real" / "up");
+    FtpServerOptions options;
+    options.root = site;
+    FtpServer server(options);
+    std::vector<std::string> args = RemoteArgs(server.Port(), options.user, "/links.html");
+    args.insert(args.end(), {"--list", "Host Directory List"});
+    ProcessResult r = Run(args, options.password + "\n");
+    EXPECT_NE(r.out.find("/real/\n"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("/alias/"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("/up/"), std::string::npos) << r.out;
+    args.back() = "Unused Host Files";
+    r = Run(args, options.password + "\n");
+    EXPECT_EQ(r.out.find("/real/a.html"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("/real/b.html"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("/alias/"), std::string::npos) << r.out;
+}

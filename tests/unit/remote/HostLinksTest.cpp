@@ -130,19 +130,7 @@ TEST_P(HostLinksTest, GivesTheListsOfALocalRun) {
     RemoteRun run(m_data.Path(), {});
     const std::string siteFolder = RunOn(run);
     ASSERT_EQ(m_outcome, RunOutcome::Finished) << ::testing::PrintToString(run.view.messages);
-    SevenLists remote(run.program, siteFolder);
-    if (GetParam().host == Host::PyftpdlibMlsd) {
-        // pyftpdlib's MLSD follows links without marking them: alias/ and real/ are one
-        // folder by their unique fact, but which name is the link it does not tell, and the
-        // first name listed stands for the folder.
-        for (std::vector<std::string>* list : {&remote.directories, &remote.files, &remote.unused})
-            for (std::string& entry : *list)
-                if (entry.starts_with("/www/alias/")) entry.replace(5, 5, "real");
-        std::sort(remote.files.begin(), remote.files.end());
-        std::sort(remote.unused.begin(), remote.unused.end());
-        std::sort(remote.directories.begin(), remote.directories.end());
-    }
-    EXPECT_EQ(remote, localLists);
+    EXPECT_EQ(SevenLists(run.program, siteFolder), localLists);
     // A link to a file has its target's size.
     const std::string shown = siteFolder + "/www/shown.gif";
     const auto& sizes = run.program.FileSizes.Items();
