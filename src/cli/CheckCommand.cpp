@@ -11,6 +11,7 @@
 #include "CheckOptions.h"
 #include "ConsoleView.h"
 #include "JsonOutput.h"
+#include "RunFindings.h"
 #include "SettingOptions.h"
 #include "StartPage.h"
 #include "TerminalText.h"
@@ -42,10 +43,10 @@ extern "C" void StopOnInterrupt(int) {
     std::signal(SIGINT, SIG_DFL);
 }
 
-int ExitStatus(const common::Program& program, scan::RunOutcome outcome) {
+int ExitStatus(const JudgedFindings& judged, scan::RunOutcome outcome) {
     switch (outcome) {
         case scan::RunOutcome::Finished:
-            return program.InvalidReferences.Empty() ? kExitFinished : kExitInvalidReferences;
+            return judged.failing == 0 ? kExitFinished : kExitInvalidReferences;
         case scan::RunOutcome::Aborted:
             return kExitAborted;
         case scan::RunOutcome::Failed:
@@ -139,6 +140,14 @@ bool OutputsWritable(const CheckOptions& options) {
         PrintError("cannot write the trace file: " + error.Description());
         return false;
     }
+    try {
+        if (options.writeBaseline) {
+            platform::CheckWritable(*options.writeBaseline, platform::Links::Follow);
+        }
+    } catch (const common::RunError& error) {
+        PrintError("cannot write the baseline: " + error.Description());
+        return false;
+    }
     if (!options.report || *options.report == "-") return true;
     const fs::path report = *options.report;
     try {
@@ -199,6 +208,7 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
         return kExitAborted;
     }
 
+    std::optional<results::Baseline> baseline = LoadBaseline(options);
     if (!OutputsWritable(options)) return kExitFailed;
 
     ConsoleView view(program, {options.quiet, options.verbose, ::isatty(STDERR_FILENO) == 1});
@@ -213,9 +223,22 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     const scan::RunOutcome outcome = engine.HostHandler();
     std::signal(SIGINT, SIG_DFL);
     g_abortFlag = nullptr;
-    view.Finish(OutcomeTitle(outcome));
+    JudgedFindings judged;
+    if (outcome == scan::RunOutcome::Finished) {
+        if (options.relative) results::MakePathsRelative(program);
+        judged = JudgeFindings(program, options, std::move(baseline));
+    }
+    view.Finish(OutcomeTitle(outcome), BaselineSummary(judged));
 
-    int status = ExitStatus(program, outcome);
+    int status = ExitStatus(judged, outcome);
+    if (options.writeBaseline && outcome == scan::RunOutcome::Finished) {
+        try {
+            WriteBaselineFile(program, options, judged);
+        } catch (const common::RunError& error) {
+            PrintError("cannot write the baseline: " + error.Description());
+            status = kExitFailed;
+        }
+    }
     if (options.trace) {
         try {
             platform::FileWriter trace(*options.trace, platform::Links::Follow);

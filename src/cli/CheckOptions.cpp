@@ -30,6 +30,10 @@ enum Option {
     kConfig,
     kExclude,
     kExcludePath,
+    kBaseline,
+    kWriteBaseline,
+    kFailOn,
+    kRelative,
     kHelp
 };
 
@@ -52,6 +56,34 @@ CheckOptions::Format ParseFormat(const std::string& value) {
     if (value == "html") return Format::Html;
     if (value == "csv") return Format::Csv;
     throw UsageError("--format must be text, json, html or csv, got \"" + value + "\"");
+}
+
+std::vector<results::Rule> ParseRules(const std::vector<std::string>& names) {
+    using results::Rule;
+    std::vector<Rule> rules;
+    for (const std::string& list : names) {
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t comma = list.find(',', start);
+            if (comma == std::string::npos) comma = list.size();
+            const std::string name = list.substr(start, comma - start);
+            start = comma + 1;
+            bool known = false;
+            for (const Rule rule : {Rule::Invalid, Rule::Unused, Rule::Duplicate, Rule::Fragment}) {
+                if (name != results::RuleName(rule)) continue;
+                known = true;
+                if (std::find(rules.begin(), rules.end(), rule) == rules.end()) {
+                    rules.push_back(rule);
+                }
+            }
+            if (!known) {
+                throw UsageError(
+                    "--fail-on takes invalid, unused, duplicates and fragments, got \"" + name +
+                    "\"");
+            }
+        }
+    }
+    return rules;
 }
 
 const char* CheckHelp() {
@@ -81,6 +113,12 @@ const char* CheckHelp() {
            "  --exclude-path GLOB   leave out the files and folders of the site whose path from\n"
            "                        the site's root matches GLOB (* also matches /); may be\n"
            "                        repeated\n"
+           "  --baseline FILE       count only the findings that FILE does not hold: the exit\n"
+           "                        status and the CI formats leave the known ones out\n"
+           "  --write-baseline FILE write the run's findings to FILE as a baseline\n"
+           "  --fail-on RULES       the findings that give exit status 1, comma-separated:\n"
+           "                        invalid (default), unused, duplicates, fragments\n"
+           "  --relative            paths from the site's root (the start page's folder)\n"
            "  --config FILE         read the options from FILE (default: zentrel.toml in the\n"
            "                        current folder, when there is one)\n"
            "  --trace FILE          save the host trace to FILE\n"
@@ -96,8 +134,8 @@ const char* CheckHelp() {
            "A summary line ends the run. An aborted or failed run writes no report unless\n"
            "--report names a file; its reason is the last line on stderr.\n"
            "\n"
-           "Exit status: 0 no invalid references, 1 invalid references found, 2 aborted,\n"
-           "3 failed, 64 usage error.\n";
+           "Exit status: 0 finished without the findings --fail-on names (invalid references\n"
+           "by default), 1 finished with them, 2 aborted, 3 failed, 64 usage error.\n";
 }
 
 namespace {
@@ -122,6 +160,10 @@ CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
         {"config", required_argument, nullptr, kConfig},
         {"exclude", required_argument, nullptr, kExclude},
         {"exclude-path", required_argument, nullptr, kExcludePath},
+        {"baseline", required_argument, nullptr, kBaseline},
+        {"write-baseline", required_argument, nullptr, kWriteBaseline},
+        {"fail-on", required_argument, nullptr, kFailOn},
+        {"relative", no_argument, nullptr, kRelative},
         {"help", no_argument, nullptr, kHelp},
         {nullptr, 0, nullptr, 0}};
     bool maskGiven = false;
@@ -195,6 +237,18 @@ CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
                 break;
             case kExcludePath:
                 options.excludePaths.push_back(value);
+                break;
+            case kBaseline:
+                options.baseline = value;
+                break;
+            case kWriteBaseline:
+                options.writeBaseline = value;
+                break;
+            case kFailOn:
+                options.failOn = ParseRules({value});
+                break;
+            case kRelative:
+                options.relative = true;
                 break;
             case kTrace:
                 options.trace = value;

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "results/Findings.h"
+
 namespace zentrel::cli {
 
 /// The command line of "zentrel-cli check".
@@ -34,6 +36,14 @@ struct CheckOptions {
     std::vector<std::string> excludes;
     /// --exclude-path GLOB: files and folders of the site left out.
     std::vector<std::string> excludePaths;
+    /// --baseline FILE: findings known before, which the exit status does not count.
+    std::optional<std::string> baseline;
+    /// --write-baseline FILE: where the run's findings go as a baseline.
+    std::optional<std::string> writeBaseline;
+    /// --fail-on RULE,...: the findings that make the exit status 1.
+    std::vector<results::Rule> failOn = {results::Rule::Invalid};
+    /// --relative: paths from the site's root.
+    bool relative = false;
     /// --trust-host-key FINGERPRINT: add the SFTP host key with this fingerprint to the
     /// known hosts when the host presents it.
     std::optional<std::string> trustHostKey;
@@ -47,6 +57,8 @@ struct CheckOptions {
 /// Parses the arguments after "check" (argv[0] is "check") over the options of the
 /// configuration file, if there is one; UsageError on a wrong command line or file.
 CheckOptions ParseCheckOptions(int argc, char** argv);
+/// The rules named by a comma-separated list ("invalid,unused"); UsageError for another name.
+std::vector<results::Rule> ParseRules(const std::vector<std::string>& names);
 /// The format named by text; UsageError when there is none of that name.
 CheckOptions::Format ParseFormat(const std::string& value);
 /// The --help text of "check".

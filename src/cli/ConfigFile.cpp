@@ -78,6 +78,18 @@ const std::map<std::string, OptionReader>& OptionKeys() {
     static const std::map<std::string, OptionReader> keys = {
         {"exclude", [](const fs::path& p, const std::string& k, const toml::node& n,
                        CheckOptions& o) { o.excludes = Texts(p, k, n); }},
+        {"baseline", [](const fs::path& p, const std::string& k, const toml::node& n,
+                        CheckOptions& o) { o.baseline = Text(p, k, n); }},
+        {"fail_on",
+         [](const fs::path& p, const std::string& k, const toml::node& n, CheckOptions& o) {
+             try {
+                 o.failOn = ParseRules(Texts(p, k, n));
+             } catch (const UsageError& error) {
+                 Refuse(p, n, error.what());
+             }
+         }},
+        {"relative", [](const fs::path& p, const std::string& k, const toml::node& n,
+                        CheckOptions& o) { o.relative = Flag(p, k, n); }},
         {"exclude_path", [](const fs::path& p, const std::string& k, const toml::node& n,
                             CheckOptions& o) { o.excludePaths = Texts(p, k, n); }},
         {"profile", [](const fs::path& p, const std::string& k, const toml::node& n,

@@ -110,7 +110,7 @@ void ConsoleView::ClearLine() {
     m_lineShown = false;
 }
 
-void ConsoleView::Finish(const char* outcome) {
+void ConsoleView::Finish(const char* outcome, const std::string& addition) {
     ClearLine();
     m_mode.terminal = false;
     if (m_mode.quiet) return;
@@ -118,11 +118,11 @@ void ConsoleView::Finish(const char* outcome) {
     char summary[400];
     std::snprintf(summary, sizeof summary,
                   "%s: %zu pages, %zu files, %zu references, %zu invalid, %zu unused, %zu "
-                  "ignored, %zu duplicates, %.1f s\n",
+                  "ignored, %zu duplicates, %.1f s",
                   outcome, m_progress.pagesScanned, p.FileList.Count(), p.ReferenceCount(),
                   p.InvalidReferences.Count(), p.UnusedList.Count(), p.IgnoredReferences.Count(),
                   p.DuplicateList.Count(), Seconds());
-    WriteErr(summary);
+    WriteErr(summary + addition + "\n");
     if (p.state.RootReferencesNotFollowed > 0) WriteErr(scan::RootReferencesNotice(p.state) + "\n");
     if (p.state.OutsideReferences > 0) WriteErr(scan::OutsideReferencesNotice(p.state) + "\n");
 }

@@ -36,8 +36,9 @@ public:
     void TraceLine(const std::string& line) override;
     void TraceCleared() override { m_trace.clear(); }
 
-    /// Clears the progress line and, unless quiet, prints the summary line of the run.
-    void Finish(const char* outcome);
+    /// Clears the progress line and, unless quiet, prints the summary line of the run, addition
+    /// at its end.
+    void Finish(const char* outcome, const std::string& addition);
     const std::vector<std::string>& Messages() const { return m_messages; }
     /// The last message posted before the run was seen stopping, e.g. "Unable to read start
     /// file"; empty when the run was never stopped.

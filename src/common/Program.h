@@ -21,6 +21,9 @@ namespace zentrel::common {
 /// Message and DebugList keep the newest this many entries.
 inline constexpr std::size_t kVisibleListEntries = 51;
 
+/// The start of the reason of an invalid reference whose page has no such anchor.
+inline constexpr const char* kNoAnchorReason = "no anchor ";
+
 /// Everything program-wide: settings, profile, run state, setting lists and result lists.
 /// Passed by reference; every test builds a fresh one.
 struct Program {

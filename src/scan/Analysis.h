@@ -14,7 +14,7 @@ void AnalyseLists(RunContext& context);
 void AnalyseAfterTrap(RunContext& context);
 
 /// How the reason of a missing anchor begins (then the fragment in quotes).
-inline constexpr const char* kNoAnchorReason = "no anchor ";
+using common::kNoAnchorReason;
 
 /// After the crawl (CHECK_FRAGMENTS): a reference whose page was scanned but has no anchor of
 /// its fragment is invalid as written; a topic reference of that kind leaves the ignored lists.
