@@ -36,10 +36,8 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 bool IsRuleName(std::string_view name) {
-    for (const Rule rule : {Rule::Invalid, Rule::Fragment, Rule::Unused, Rule::Duplicate}) {
-        if (name == RuleName(rule)) return true;
-    }
-    return false;
+    constexpr Rule kRules[] = {Rule::Invalid, Rule::Fragment, Rule::Unused, Rule::Duplicate};
+    return std::ranges::any_of(kRules, [name](Rule rule) { return name == RuleName(rule); });
 }
 
 }  // namespace
