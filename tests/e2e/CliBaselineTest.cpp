@@ -120,8 +120,8 @@ TEST_F(Cli, RelativePaths) {
     const std::string listed = json.out.substr(lists, json.out.find("\"totals\"") - lists);
     EXPECT_FALSE(Has(listed, folder)) << listed;
     EXPECT_TRUE(Has(listed, "\"InvalidReferences\": [\"missing.html\"]")) << listed;
-    const ProcessResult rows = Run({"check", Page("index.html"), "--relative", "--list",
-                                    "Invalid References", "--quiet"});
+    const ProcessResult rows =
+        Run({"check", Page("index.html"), "--relative", "--list", "Invalid References", "--quiet"});
     EXPECT_EQ(rows.out, "index.html\tmissing.html\n");
 }
 
