@@ -233,7 +233,8 @@ bool FileRetrieval::AlreadyFetched(const std::string& target) const {
     const ListIndexes& indexes = m_context.indexes;
     // Two listed pages that differ only in case are two pages: fetching one must not make
     // the other count as fetched, or its links are never filed and their targets look unused.
-    if (indexes.filesExact.Contains(target) &&
+    // Most sites have no such pair: then no lookup of the exact index is needed.
+    if (!indexes.caseTwins.empty() && indexes.filesExact.Contains(target) &&
         indexes.caseTwins.contains(std::string_view(target))) {
         return indexes.fetchedExact.Contains(target);
     }
