@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "CheckOptions.h"
+#include "CiFormats.h"
 #include "ConsoleView.h"
 #include "JsonOutput.h"
 #include "RunFindings.h"
@@ -98,9 +99,18 @@ void PrintRows(const common::Program& program, const CheckOptions& options, Cons
     if (!options.quiet) std::cerr << ForTerminal(STDERR_FILENO, shown->caption) << '\n';
 }
 
-void WriteResults(std::ostream& out, const common::Program& program, Format format,
-                  scan::RunOutcome outcome, const ConsoleView& view) {
-    switch (format) {
+void WriteResults(std::ostream& out, const common::Program& program, const CheckOptions& options,
+                  scan::RunOutcome outcome, const ConsoleView& view, const JudgedFindings& judged) {
+    switch (options.format) {
+        case Format::Markdown:
+            WriteMarkdown(out, program, options, judged);
+            break;
+        case Format::Sarif:
+            WriteSarif(out, options, judged);
+            break;
+        case Format::Github:
+            WriteGithub(out, options, judged);
+            break;
         case Format::Json:
             WriteJson(out, program, outcome, view.Messages());
             break;
@@ -115,11 +125,12 @@ void WriteResults(std::ostream& out, const common::Program& program, Format form
 }
 
 /// --report FILE, or for csv a folder with one file per list.
-void WriteReportFile(const fs::path& path, const common::Program& program, Format format,
-                     scan::RunOutcome outcome, const ConsoleView& view) {
-    if (format != Format::Csv) {
+void WriteReportFile(const fs::path& path, const common::Program& program,
+                     const CheckOptions& options, scan::RunOutcome outcome, const ConsoleView& view,
+                     const JudgedFindings& judged) {
+    if (options.format != Format::Csv) {
         platform::FileWriter file(path, platform::Links::Follow);
-        WriteResults(file.Stream(), program, format, outcome, view);
+        WriteResults(file.Stream(), program, options, outcome, view, judged);
         file.Close();
         return;
     }
@@ -225,7 +236,7 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     g_abortFlag = nullptr;
     JudgedFindings judged;
     if (outcome == scan::RunOutcome::Finished) {
-        if (options.relative) results::MakePathsRelative(program);
+        if (options.relative || IsCiFormat(options.format)) results::MakePathsRelative(program);
         judged = JudgeFindings(program, options, std::move(baseline));
     }
     view.Finish(OutcomeTitle(outcome), BaselineSummary(judged));
@@ -252,7 +263,7 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
     const bool reportFile = options.report && *options.report != "-";
     if (reportFile) {
         try {
-            WriteReportFile(*options.report, program, options.format, outcome, view);
+            WriteReportFile(*options.report, program, options, outcome, view, judged);
         } catch (const common::RunError& error) {
             PrintError("cannot write the report: " + error.Description());
             status = kExitFailed;
@@ -265,7 +276,7 @@ int RunCheck(const GlobalOptions& global, int argc, char** argv) {
         if (options.list) {
             PrintRows(program, options, view, engine);
         } else if (!reportFile) {
-            WriteResults(std::cout, program, options.format, outcome, view);
+            WriteResults(std::cout, program, options, outcome, view, judged);
         }
     }
     std::cout.flush();

@@ -55,7 +55,16 @@ CheckOptions::Format ParseFormat(const std::string& value) {
     if (value == "json") return Format::Json;
     if (value == "html") return Format::Html;
     if (value == "csv") return Format::Csv;
-    throw UsageError("--format must be text, json, html or csv, got \"" + value + "\"");
+    if (value == "markdown") return Format::Markdown;
+    if (value == "sarif") return Format::Sarif;
+    if (value == "github") return Format::Github;
+    throw UsageError("--format must be text, json, html, csv, markdown, sarif or github, got \"" +
+                     value + "\"");
+}
+
+bool IsCiFormat(CheckOptions::Format format) {
+    using Format = CheckOptions::Format;
+    return format == Format::Markdown || format == Format::Sarif || format == Format::Github;
 }
 
 std::vector<results::Rule> ParseRules(const std::vector<std::string>& names) {
@@ -101,8 +110,9 @@ const char* CheckHelp() {
            "  --password-stdin      read the FTP password from the first line of stdin\n"
            "  --report FILE|-       write the report to FILE (default: stdout); for csv a\n"
            "                        folder that gets one file per list\n"
-           "  --format FORMAT       text (default), json, html (one self-contained page)\n"
-           "                        or csv\n"
+           "  --format FORMAT       text (default), json, html (one self-contained page),\n"
+           "                        csv, or for a CI job markdown (a job summary), sarif\n"
+           "                        (SARIF 2.1.0) or github (workflow commands)\n"
            "  --list ITEM           print the rows of one display item instead of the report\n"
            "                        (tab-separated, or CSV records with --format csv)\n"
            "  --mask MASK           file-mask group for --list (default \"All Files\")\n"

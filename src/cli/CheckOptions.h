@@ -11,7 +11,7 @@ namespace zentrel::cli {
 
 /// The command line of "zentrel-cli check".
 struct CheckOptions {
-    enum class Format { Text, Json, Html, Csv };
+    enum class Format { Text, Json, Html, Csv, Markdown, Sarif, Github };
 
     std::optional<std::string> startPath;
     std::optional<std::string> profile;
@@ -53,6 +53,9 @@ struct CheckOptions {
     /// The configuration file read (--config FILE or ./zentrel.toml), if any.
     std::optional<std::string> configFile;
 };
+
+/// The formats for a CI job, which give paths from the site's root and only new findings.
+bool IsCiFormat(CheckOptions::Format format);
 
 /// Parses the arguments after "check" (argv[0] is "check") over the options of the
 /// configuration file, if there is one; UsageError on a wrong command line or file.

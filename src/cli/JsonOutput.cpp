@@ -17,34 +17,6 @@ namespace zentrel::cli {
 
 namespace {
 
-/// Appends text as a JSON string literal, quotes included: UTF-8 as it is, every byte that is
-/// no part of a UTF-8 character as U+FFFD. False when such a byte was replaced.
-bool AppendJsonString(std::string& out, std::string_view text) {
-    static constexpr common::PlainBytes kPlain("\"\\");
-    bool exact = true;
-    out += '"';
-    for (std::size_t i = 0;;) {
-        const std::size_t end = kPlain.RunEnd(text, i);
-        out.append(text.data() + i, end - i);
-        if (end == text.size()) break;
-        const auto c = static_cast<unsigned char>(text[end]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += text[end];
-        } else if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-        } else {
-            out += "\\ufffd";
-            exact = false;
-        }
-        i = end + 1;
-    }
-    out += '"';
-    return exact;
-}
-
 std::string Hex(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string hex;
@@ -163,6 +135,32 @@ void WriteFileSizes(JsonWriter& json, const common::Program& program) {
 }
 
 }  // namespace
+
+bool AppendJsonString(std::string& out, std::string_view text) {
+    static constexpr common::PlainBytes kPlain("\"\\");
+    bool exact = true;
+    out += '"';
+    for (std::size_t i = 0;;) {
+        const std::size_t end = kPlain.RunEnd(text, i);
+        out.append(text.data() + i, end - i);
+        if (end == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[end]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += text[end];
+        } else if (c < 0x20 || c == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += "\\ufffd";
+            exact = false;
+        }
+        i = end + 1;
+    }
+    out += '"';
+    return exact;
+}
 
 void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOutcome outcome,
                const std::vector<std::string>& messages) {

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Program.h"
@@ -14,6 +15,10 @@ namespace zentrel::cli {
 /// (docs/report-schema.json). A string that is not UTF-8 has U+FFFD for each byte that is no
 /// part of a UTF-8 character, and its exact bytes in hex under "name_bytes", by the name of
 /// its array and its index there.
+/// Appends text as a JSON string literal, quotes included: UTF-8 as it is, every byte that is
+/// no part of a UTF-8 character as U+FFFD. False when such a byte was replaced.
+bool AppendJsonString(std::string& out, std::string_view text);
+
 void WriteJson(std::ostream& stream, const common::Program& program, scan::RunOutcome outcome,
                const std::vector<std::string>& messages);
 

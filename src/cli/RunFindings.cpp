@@ -10,17 +10,12 @@
 
 namespace zentrel::cli {
 
-namespace {
-
 bool Fails(const CheckOptions& options, results::Rule rule) {
     const auto& names = options.failOn;
     if (std::find(names.begin(), names.end(), rule) != names.end()) return true;
-    // A missing anchor is an invalid reference too.
     return rule == results::Rule::Fragment &&
            std::find(names.begin(), names.end(), results::Rule::Invalid) != names.end();
 }
-
-}  // namespace
 
 std::optional<results::Baseline> LoadBaseline(const CheckOptions& options) {
     if (!options.baseline) return std::nullopt;

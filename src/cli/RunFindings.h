@@ -24,6 +24,9 @@ struct JudgedFindings {
     std::size_t failing = 0;
 };
 
+/// Whether findings of rule make the exit status 1 (a missing anchor is an invalid reference too).
+bool Fails(const CheckOptions& options, results::Rule rule);
+
 /// Reads --baseline FILE; UsageError when it cannot be read or holds a line that is no entry.
 std::optional<results::Baseline> LoadBaseline(const CheckOptions& options);
 
