@@ -142,8 +142,7 @@ void WriteMarkdown(std::ostream& out, const common::Program& program, const Chec
         const bool reference = rule == Rule::Invalid || rule == Rule::Fragment;
         out << "\n### " << RuleTitle(rule) << " (" << count << ")"
             << (Fails(options, rule) ? "" : ", not counted by --fail-on") << "\n\n"
-            << (reference ? "| Reference | Page | Line | Reason |\n|---|---|---:|---|\n"
-                          : "| File |\n|---|\n");
+            << (reference ? "| Reference | Page | Reason |\n|---|---|---|\n" : "| File |\n|---|\n");
         ForNew(judged, [&](const Finding& finding) {
             if (finding.rule != rule) return;
             if (!reference) {
@@ -151,8 +150,7 @@ void WriteMarkdown(std::ostream& out, const common::Program& program, const Chec
                 return;
             }
             out << "| " << MarkdownCell(finding.target) << " | " << MarkdownCell(finding.from)
-                << " | " << (finding.line > 0 ? std::to_string(finding.line) : "") << " | "
-                << MarkdownCell(finding.reason) << " |\n";
+                << " | " << MarkdownCell(finding.reason) << " |\n";
         });
     }
 }
@@ -174,12 +172,7 @@ void WriteSarif(std::ostream& out, const CheckOptions& options, const JudgedFind
             << (Fails(options, finding.rule) ? "error" : "warning")
             << "\", \"message\": {\"text\": " << Json(FindingMessage(finding))
             << "}, \"locations\": [{\"physicalLocation\": {\"artifactLocation\": {\"uri\": "
-            << Json(UriPath(FindingFile(finding))) << "}";
-        if (finding.line > 0) {
-            out << ", \"region\": {\"startLine\": " << finding.line
-                << ", \"startColumn\": " << finding.column << "}";
-        }
-        out << "}}]}";
+            << Json(UriPath(FindingFile(finding))) << "}}}]}";
         first = false;
     });
     out << (first ? "]\n  }]\n}\n" : "\n    ]\n  }]\n}\n");
@@ -189,7 +182,6 @@ void WriteGithub(std::ostream& out, const CheckOptions& options, const JudgedFin
     ForNew(judged, [&](const Finding& finding) {
         out << "::" << (Fails(options, finding.rule) ? "error" : "warning")
             << " file=" << CommandText(FindingFile(finding), true);
-        if (finding.line > 0) out << ",line=" << finding.line << ",col=" << finding.column;
         out << ",title=" << CommandText(RuleTitle(finding.rule), true)
             << "::" << CommandText(FindingMessage(finding), false) << '\n';
     });

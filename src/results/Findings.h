@@ -23,9 +23,6 @@ struct Finding {
     std::string from;
     /// Why, where the run knows (a web address's status, the missing anchor); else empty.
     std::string reason;
-    /// Where the reference stands in the referring page, from 1; 0 when not known.
-    std::size_t line = 0;
-    std::size_t column = 0;
 };
 
 /// Every finding of the lists, in list order: the invalid references, the unused files, the

@@ -36,7 +36,7 @@ TEST_F(Cli, CiFormatCases) {
         {"markdown totals and tables",
          {"--format", "markdown"},
          {"## Zentrel: 4 new findings\n", "| 6 | 5 | 1 | 3 | 1 | 0 |\n",
-          "### Invalid references (1)\n", "| missing.html | index.html |  |  |\n",
+          "### Invalid references (1)\n", "| missing.html | index.html |  |\n",
           "### Unused files (3), not counted by --fail-on\n", "| clean.html |\n"},
          {site.string()}},
         {"markdown with a baseline",
