@@ -43,6 +43,22 @@ std::optional<Int> StrictNumber(const std::string& value, Int low, Int high) {
     return number;
 }
 
+/// The Levenshtein distance of two texts.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
 std::string RangeError(const std::string& key, const std::string& value, const std::string& range) {
     return "Invalid value for " + key + ": \"" + value + "\" (a whole number from " + range +
            " is expected)";
@@ -76,7 +92,9 @@ std::string ApplySetting(common::Program& program, const std::string& key,
         *field.Number(program) = *number;
         return {};
     }
-    return "Unknown setting key: " + key;
+    const std::optional<std::string> nearest = NearestSettingKey(key);
+    return "Unknown setting key \"" + key + "\"" +
+           (nearest ? "; did you mean " + *nearest + "?" : "");
 }
 
 std::optional<std::int16_t> ProfileNumberFromText(const std::string& key, const std::string& text) {
@@ -99,6 +117,22 @@ std::string ProfileNumberText(const std::string& key, std::int16_t value) {
 
 std::string ProfileNumberRange(const std::string& key) {
     return common::UpperCase(key) == kHostPort ? "0 to 65535" : "-32768 to 32767";
+}
+
+std::optional<std::string> NearestSettingKey(const std::string& key) {
+    const std::string name = common::UpperCase(key);
+    std::optional<std::string> nearest;
+    std::size_t best = 0;
+    for (const std::string& candidate : SettingKeys()) {
+        const std::size_t distance = EditDistance(name, candidate);
+        if (!nearest || distance < best) {
+            nearest = candidate;
+            best = distance;
+        }
+    }
+    // Two edits at most, and fewer than half the letters typed: "JOB" is JOBS, "X" is nothing.
+    if (best > 2 || 2 * best >= name.size()) return std::nullopt;
+    return nearest;
 }
 
 std::vector<std::string> SettingKeys() {

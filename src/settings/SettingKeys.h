@@ -23,6 +23,9 @@ std::string ProfileNumberText(const std::string& key, std::int16_t value);
 /// The range text of a profile number for messages: "0 to 65535" or "-32768 to 32767".
 std::string ProfileNumberRange(const std::string& key);
 
+/// The key of SettingKeys nearest to key (case-blind), when one is only a typing slip away.
+std::optional<std::string> NearestSettingKey(const std::string& key);
+
 /// Every key ApplySetting accepts, in file order (profile keys, then settings keys).
 std::vector<std::string> SettingKeys();
 
