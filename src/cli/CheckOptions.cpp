@@ -34,7 +34,7 @@ enum Option {
     kWriteBaseline,
     kFailOn,
     kRelative,
-    kHelp
+    kHelp = 'h'
 };
 
 template <std::size_t N>
@@ -138,7 +138,7 @@ const char* CheckHelp() {
            "                        1 a single thread; the results are the same\n"
            "  --quiet               print nothing but errors\n"
            "  --verbose             print the run messages on a terminal too\n"
-           "  --help                show this help\n"
+           "  -h, --help            show this help\n"
            "\n"
            "On a terminal a progress line is shown on stderr; elsewhere the run messages.\n"
            "A summary line ends the run. An aborted or failed run writes no report unless\n"
@@ -185,7 +185,7 @@ CheckOptions ReadCommandLine(int argc, char** argv, CheckOptions options) {
     optind = 0;  // full re-initialisation for this argument vector
     opterr = 0;
     int c = 0;
-    while ((c = getopt_long(argc, argv, ":", longOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, ":h", longOptions, nullptr)) != -1) {
         const std::string value = optarg != nullptr ? optarg : "";
         switch (c) {
             case kProfile:

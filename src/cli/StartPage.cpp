@@ -40,14 +40,20 @@ std::string PercentDecoded(const std::string& text) {
 }  // namespace
 
 std::string FileUrlPath(const std::string& text) {
-    if (common::UpperCase(text.substr(0, 7)) != "FILE://") return text;
-    std::string rest = text.substr(7);
-    const std::size_t slash = rest.find('/');
-    const std::string host = rest.substr(0, slash);
-    if (!host.empty() && common::UpperCase(host) != "LOCALHOST") {
-        throw UsageError("a file:// address on another host cannot be checked: " + text);
+    if (common::UpperCase(text.substr(0, 5)) != "FILE:") return text;
+    std::string rest = text.substr(5);
+    if (rest.rfind("//", 0) == 0) {
+        rest = rest.substr(2);
+        const std::size_t slash = rest.find('/');
+        const std::string host = rest.substr(0, slash);
+        if (!host.empty() && common::UpperCase(host) != "LOCALHOST") {
+            throw UsageError("a file address on the host " + host + " cannot be checked: " + text);
+        }
+        rest = slash == std::string::npos ? "/" : rest.substr(slash);
+    } else if (rest.empty() || rest.front() != '/') {
+        // Not an address: a local name that begins with "file:".
+        return text;
     }
-    rest = slash == std::string::npos ? "/" : rest.substr(slash);
     rest = rest.substr(0, rest.find_first_of("?#"));
     return PercentDecoded(rest);
 }

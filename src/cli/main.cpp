@@ -25,12 +25,12 @@ const char* kHelp =
     "  profile show NAME              print a site profile without its password\n"
     "\n"
     "Options:\n"
-    "  --home DIR   data folder for settings and profiles\n"
-    "               (default $XDG_CONFIG_HOME/zentrel or ~/.config/zentrel)\n"
-    "  --help       show this help\n"
-    "  --version    show the version\n";
+    "  --home DIR      data folder for settings and profiles\n"
+    "                  (default $XDG_CONFIG_HOME/zentrel or ~/.config/zentrel)\n"
+    "  -h, --help      show this help\n"
+    "  -V, --version   show the version\n";
 
-enum GlobalOption { kHome = 1000, kHelpOption, kVersion };
+enum GlobalOption { kHome = 1000, kHelpOption = 'h', kVersion = 'V' };
 
 int Dispatch(int argc, char** argv) {
     static const option longOptions[] = {{"home", required_argument, nullptr, kHome},
@@ -41,7 +41,7 @@ int Dispatch(int argc, char** argv) {
     opterr = 0;
     int c = 0;
     // "+": stop at the command, whose options are parsed by the command itself.
-    while ((c = getopt_long(argc, argv, "+:", longOptions, nullptr)) != -1) {
+    while ((c = getopt_long(argc, argv, "+:hV", longOptions, nullptr)) != -1) {
         switch (c) {
             case kHome:
                 global.home = optarg;
