@@ -121,9 +121,6 @@ private:
     void ResizeControls();
     void StartClicked();
     void RunEnded();
-    /// After a run refused an unknown SFTP host key: asks whether to trust it, and adds it to
-    /// the known hosts on Yes.
-    void OfferHostKey();
     void Defer(std::function<void()> call);
     void RefreshMessages();
     void DisplayNow();

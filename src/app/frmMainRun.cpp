@@ -7,14 +7,13 @@
 #include "DisplayText.h"
 #include "MessageBoxes.h"
 #include "ResultsModel.h"
+#include "TrustQuestions.h"
 #include "WindowPlacement.h"
-#include "common/RunError.h"
 #include "common/Version.h"
 #include "frmDebug.h"
 #include "frmMain.h"
 #include "frmProfile.h"
 #include "frmThinking.h"
-#include "platform/FtpConnection.h"
 
 namespace zentrel::app {
 
@@ -78,7 +77,10 @@ void frmMain::RunEnded() {
     for (auto& call : calls) call();
     if (m_lastOutcome != scan::RunOutcome::Finished) DisplayNow();
     ShowCounts(m_runView->FinalCounts());
-    if (m_lastOutcome == scan::RunOutcome::Failed) OfferHostKey();
+    if (m_lastOutcome == scan::RunOutcome::Failed) {
+        const QString trusted = OfferRefusedTrust(this, m_program, m_components.ftp, *m_engine);
+        if (!trusted.isEmpty()) statusBar()->showMessage(trusted);
+    }
     if (m_engine->HitListMaximum()) {
         const scan::ListMaximumAdvice& advice = m_engine->StopAdvice();
         statusBar()->showMessage(
@@ -89,24 +91,6 @@ void frmMain::RunEnded() {
                 .arg(advice.enough));
     }
     emit runFinished();
-}
-
-void frmMain::OfferHostKey() {
-    const std::optional<platform::HostKey> key = m_components.ftp.RefusedHostKey();
-    if (!key) return;
-    const QString question =
-        QString(
-            "The host key of %1 is not known:\n\n%2 %3\n\nCompare the fingerprint with the "
-            "one your host publishes. Trust this key and add it to the known hosts?")
-            .arg(ToQt(key->host), ToQt(key->type), ToQt(key->fingerprint));
-    // Trust is granted only by a deliberate Yes: Enter answers No.
-    if (!MessageBoxes::AskYesNo(this, question, QMessageBox::No)) return;
-    try {
-        platform::AddKnownHost(platform::KnownHostsFile(m_program), *key);
-        statusBar()->showMessage("The host key is trusted now: press Start to check the site.");
-    } catch (const common::RunError& error) {
-        MessageBoxes::Inform(this, "An error has occurred: " + ToQt(error.Description()));
-    }
 }
 
 void frmMain::Defer(std::function<void()> call) {

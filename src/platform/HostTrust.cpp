@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "LocalFiles.h"
 
@@ -67,17 +69,70 @@ void AddKnownHost(const std::string& knownHostsFile, const HostKey& key) {
     AppendToFile(knownHostsFile, name + ' ' + key.type + ' ' + key.base64 + '\n');
 }
 
-bool FingerprintListed(const std::string& list, const std::string& fingerprint) {
-    const std::string wanted = Comparable(fingerprint);
+namespace {
+
+// One entry of a fingerprint list: the fingerprint and the host it is bound to ("" for every
+// host).
+struct PinEntry {
+    std::string text;
+    std::string fingerprint;
+    std::string host;
+};
+
+std::vector<PinEntry> PinEntries(const std::string& list) {
+    std::vector<PinEntry> entries;
     std::size_t start = 0;
     while (start < list.size()) {
         const std::size_t end = list.find_first_of(" \t;", start);
-        const std::string entry = list.substr(start, end == std::string::npos ? end : end - start);
-        if (!entry.empty() && Comparable(entry) == wanted) return true;
+        std::string text = list.substr(start, end == std::string::npos ? end : end - start);
+        if (!text.empty()) {
+            // Neither hex pairs nor base64 hold "@": what follows it is the host.
+            const std::size_t at = text.rfind('@');
+            PinEntry entry{text, text.substr(0, at), ""};
+            if (at != std::string::npos) entry.host = text.substr(at + 1);
+            entries.push_back(std::move(entry));
+        }
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    return entries;
+}
+
+bool SameHost(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+}  // namespace
+
+bool FingerprintListed(const std::string& list, const std::string& host,
+                       const std::string& fingerprint) {
+    const std::string wanted = Comparable(fingerprint);
+    for (const PinEntry& entry : PinEntries(list)) {
+        if (!entry.host.empty() && !SameHost(entry.host, host)) continue;
+        if (!entry.fingerprint.empty() && Comparable(entry.fingerprint) == wanted) return true;
+    }
     return false;
+}
+
+bool HostPinned(const std::string& list, const std::string& host) {
+    const std::vector<PinEntry> entries = PinEntries(list);
+    return std::any_of(entries.begin(), entries.end(), [&](const PinEntry& entry) {
+        return !entry.host.empty() && SameHost(entry.host, host);
+    });
+}
+
+std::string PinFingerprint(const std::string& list, const std::string& host,
+                           const std::string& fingerprint) {
+    std::string pinned;
+    for (const PinEntry& entry : PinEntries(list)) {
+        // A certificate the host no longer shows is trusted no more.
+        if (!entry.host.empty() && SameHost(entry.host, host)) continue;
+        pinned += entry.text + ' ';
+    }
+    return pinned + fingerprint + '@' + host;
 }
 
 }  // namespace zentrel::platform

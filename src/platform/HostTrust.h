@@ -69,7 +69,15 @@ HostKey MakeHostKey(const std::string& host, std::uint16_t port, const unsigned 
 void AddKnownHost(const std::string& knownHostsFile, const HostKey& key);
 
 /// True when fingerprint (hex pairs with or without colons, any case; SHA256: forms too) is
-/// one of the blank- or ";"-separated entries of list.
-bool FingerprintListed(const std::string& list, const std::string& fingerprint);
+/// one of the blank- or ";"-separated entries of list that trust it at host: an entry
+/// FINGERPRINT@HOST at that host only (the name in any case), a bare FINGERPRINT at every host.
+bool FingerprintListed(const std::string& list, const std::string& host,
+                       const std::string& fingerprint);
+/// True when list holds an entry FINGERPRINT@HOST for host.
+bool HostPinned(const std::string& list, const std::string& host);
+/// list with the entry fingerprint@host in place of the entries it held for host before; the
+/// bare entries stay.
+std::string PinFingerprint(const std::string& list, const std::string& host,
+                           const std::string& fingerprint);
 
 }  // namespace zentrel::platform

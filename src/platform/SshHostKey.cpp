@@ -62,7 +62,8 @@ HostKeyVerdict CheckHostKey(ssh_session session, const FtpTrust& trust, const st
         case SSH_KNOWN_HOSTS_NOT_FOUND:
             break;
     }
-    if (!trust.acceptHostKey.empty() && FingerprintListed(trust.acceptHostKey, key.fingerprint)) {
+    if (!trust.acceptHostKey.empty() &&
+        FingerprintListed(trust.acceptHostKey, key.host, key.fingerprint)) {
         try {
             AddKnownHost(trust.knownHostsFile, key);
             return {};

@@ -163,7 +163,7 @@ int TlsVerifier::Verify(X509_STORE_CTX* store, void* self) {
 int TlsVerifier::Refuse(X509_STORE_CTX* store) {
     X509* certificate = X509_STORE_CTX_get0_cert(store);
     const std::string fingerprint = Fingerprint(certificate);
-    if (!fingerprint.empty() && FingerprintListed(m_fingerprints, fingerprint)) {
+    if (!fingerprint.empty() && FingerprintListed(m_fingerprints, m_host, fingerprint)) {
         X509_STORE_CTX_set_error(store, X509_V_OK);
         return 1;
     }

@@ -210,8 +210,12 @@ void SplitFileMasks(common::Program& program) {
     while (start <= text.size()) {
         std::size_t comma = text.find(',', start);
         if (comma == std::string::npos) comma = text.size();
-        if (comma > start) {
-            program.lstFileMasks.Append(common::UpperCase(text.substr(start, comma - start)));
+        // Without the blanks around them (".gif, .png", as the dialog's example shows): a mask
+        // holding a blank could never match a name.
+        const std::size_t first = text.find_first_not_of(" \t", start);
+        if (first < comma) {
+            const std::size_t last = text.find_last_not_of(" \t", comma - 1);
+            program.lstFileMasks.Append(common::UpperCase(text.substr(first, last - first + 1)));
         }
         start = comma + 1;
     }

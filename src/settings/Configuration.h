@@ -25,7 +25,8 @@ void SaveConfigurations(common::Program& program, platform::MessageSink& message
 /// or text setting holding a comma or a line break, which it names), or "" when Zentrel.ini can
 /// store them all. lstFileMasks is read as it is.
 std::string SettingsRefusal(const common::Program& program);
-/// lstFileMasks from FileMaskText.
+/// lstFileMasks from FileMaskText: its comma-separated entries upper-cased, without the
+/// blanks and tabs around them.
 void SplitFileMasks(common::Program& program);
 /// FileMaskText from lstFileMasks.
 void JoinFileMasks(common::Program& program);

@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::string list = text.substr(0, split);
             const std::string fingerprint =
                 split == std::string::npos ? "" : text.substr(split + 1);
-            platform::FingerprintListed(list, fingerprint);
+            platform::FingerprintListed(list, "127.0.0.1", fingerprint);
+            platform::FingerprintListed(platform::PinFingerprint(list, "ftp.example", fingerprint),
+                                        "FTP.example", fingerprint);
             break;
         }
         default:

@@ -121,12 +121,13 @@ TEST_F(ConfigurationTest, SavedSettingsReadBackAtTheNextStart) {
     EXPECT_TRUE(notice.shown.empty());
 }
 
-TEST_F(ConfigurationTest, FileMasksKeepBlanksAndSkipEmptyParts) {
-    program.options.FileMaskText = ",.class, .dot,,";
+TEST_F(ConfigurationTest, FileMasksAreTrimmedAndSkipEmptyParts) {
+    // The blanks around an entry go; one inside stays, and never matches a name.
+    program.options.FileMaskText = ",.class, .dot,, \t,\t.g if ";
     SplitFileMasks(program);
-    EXPECT_EQ(program.lstFileMasks.Items(), (std::vector<std::string>{".CLASS", " .DOT"}));
+    EXPECT_EQ(program.lstFileMasks.Items(), (std::vector<std::string>{".CLASS", ".DOT", ".G IF"}));
     JoinFileMasks(program);
-    EXPECT_EQ(program.options.FileMaskText, ".CLASS, .DOT");
+    EXPECT_EQ(program.options.FileMaskText, ".CLASS,.DOT,.G IF");
     program.lstFileMasks.Clear();
     JoinFileMasks(program);
     EXPECT_EQ(program.options.FileMaskText, "");
