@@ -110,11 +110,11 @@ bool SameHost(const std::string& a, const std::string& b) {
 bool FingerprintListed(const std::string& list, const std::string& host,
                        const std::string& fingerprint) {
     const std::string wanted = Comparable(fingerprint);
-    for (const PinEntry& entry : PinEntries(list)) {
-        if (!entry.host.empty() && !SameHost(entry.host, host)) continue;
-        if (!entry.fingerprint.empty() && Comparable(entry.fingerprint) == wanted) return true;
-    }
-    return false;
+    const std::vector<PinEntry> entries = PinEntries(list);
+    return std::any_of(entries.begin(), entries.end(), [&](const PinEntry& entry) {
+        return (entry.host.empty() || SameHost(entry.host, host)) && !entry.fingerprint.empty() &&
+               Comparable(entry.fingerprint) == wanted;
+    });
 }
 
 bool HostPinned(const std::string& list, const std::string& host) {

@@ -48,7 +48,7 @@ const Typed kTyped[] = {
 
 // Replaces a field's contents as a user does: focus, select all, type.
 void TypeInto(QWidget* dialog, const char* field, const QString& text) {
-    QWidget* control = dialog->findChild<QWidget*>(field);
+    auto* control = dialog->findChild<QWidget*>(field);
     QVERIFY2(control, field);
     // As a window manager does when a message box over the dialog closes.
     dialog->activateWindow();

@@ -25,14 +25,19 @@ class TrustQuestionTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init() { m_f = std::make_unique<Fixture>(); }
+    void cleanup() { m_f.reset(); }
     void certificateQuestionDefaultsToNoAndYesPinsIt();
+
+private:
+    std::unique_ptr<Fixture> m_f;
 };
 
 void TrustQuestionTest::certificateQuestionDefaultsToNoAndYesPinsIt() {
     const testsupport::TempFolder host;
     fs::copy(fs::path(ZENTREL_FIXTURES_DIR) / "remote/site", host.Path(),
              fs::copy_options::recursive);
-    const fs::path certificates = testsupport::TestCertificates();
+    const fs::path& certificates = testsupport::TestCertificates();
     testsupport::VsftpdOptions options;
     options.root = host.Path();
     options.localUser = true;
@@ -46,7 +51,7 @@ void TrustQuestionTest::certificateQuestionDefaultsToNoAndYesPinsIt() {
     const std::string fingerprint = testsupport::CertificateFingerprint(certificates / "self.pem");
     QVERIFY(!fingerprint.empty());
 
-    Fixture f;
+    Fixture& f = *m_f;
     auto w = f.MakeWindow();
     w->show();
     QSignalSpy finished(w.get(), &app::frmMain::runFinished);
