@@ -114,7 +114,10 @@ void ContextMenu::DeleteLocal(const std::string& target) {
         m_notice.ShowMessage(refusal);
         return;
     }
-    const bool elsewhere = !real.path.empty() && real.path != common::ToSlashes(target);
+    // A folder's real path has no "/" at its end.
+    std::string shown = common::ToSlashes(target);
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    const bool elsewhere = !real.path.empty() && real.path != shown;
     RealFileNotice notice(m_notice, elsewhere ? real.path : std::string());
     results::DeleteTarget(m_program, target, notice, m_ftp, m_messages);
 }
@@ -131,26 +134,31 @@ void ContextMenu::Act(Kind kind, int column) {
         case Delete: {
             const std::string target = column == 1 ? s.DeleteTarget1 : s.DeleteTarget2;
             if (HostDeleteRunning() || target.empty()) break;
+            results::FolderContents contents = results::ContentsOf(m_program, target);
             if (s.LocalMode) {
                 DeleteLocal(target);
-                std::error_code error;
-                if (!std::filesystem::exists(
-                        std::filesystem::symlink_status(platform::NativePath(target), error))) {
-                    emit gone(ToQt(target), {});
+                contents.files.push_back(target);
+                for (const std::string& path : contents.files) {
+                    std::error_code error;
+                    if (!std::filesystem::exists(
+                            std::filesystem::symlink_status(platform::NativePath(path), error))) {
+                        emit gone(ToQt(path), {});
+                    }
                 }
                 break;
             }
-            if (!m_notice.AskYesNo("Delete " + target + "?")) break;
+            if (!results::AskToDelete(m_program, target, m_notice, m_messages)) break;
             // The host may take its time or not answer: the window goes on meanwhile.
-            m_hostDeleted = false;
-            QThread* thread = QThread::create([this, target] {
-                m_hostDeleted = results::DeleteHostFile(m_program, m_ftp, m_messages, target);
+            m_hostDeleted.clear();
+            QThread* thread = QThread::create([this, target, contents = std::move(contents)] {
+                m_hostDeleted =
+                    results::DeleteHostTarget(m_program, m_ftp, m_messages, target, contents);
             });
             m_hostDelete = thread;
-            connect(thread, &QThread::finished, this, [this, thread, target] {
+            connect(thread, &QThread::finished, this, [this, thread] {
                 if (m_hostDelete != thread) return;
                 WaitForHostDelete();
-                if (m_hostDeleted) emit gone(ToQt(target), {});
+                for (const std::string& path : m_hostDeleted) emit gone(ToQt(path), {});
             });
             thread->start();
             break;

@@ -61,8 +61,8 @@ private:
     QtUserNotice m_notice;
     std::array<QAction*, 6> m_entries{};
     QThread* m_hostDelete = nullptr;
-    /// Whether the delete on the host said it was done; read once its thread has ended.
-    bool m_hostDeleted = false;
+    /// The paths the delete on the host deleted; read once its thread has ended.
+    std::vector<std::string> m_hostDeleted;
     QElapsedTimer m_shown;
     QPoint m_shownAt;
 };

@@ -63,6 +63,18 @@ void SetLocalTargets(const common::Program& program, const std::string& text, st
     if (!folder) move = text;
 }
 
+/// "An Error Has Occurred (" description "(" number "))", then the connection closed.
+void PostHostError(platform::FtpXCtl& ftp, platform::MessageSink& messages,
+                   const common::RunError& error) {
+    messages.MessageHandler(false, "An Error Has Occurred (" + error.Description() + "(" +
+                                       std::to_string(error.Number()) + "))");
+    try {
+        if (ftp.FtpConnected() == 1) ftp.FtpDisconnect();
+    } catch (const common::RunError&) {
+        // The connection is already gone; the error above is what the user needs.
+    }
+}
+
 }  // namespace
 
 ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::string>& rowTexts,
@@ -109,13 +121,37 @@ ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::
     return captions;
 }
 
+bool AskToDelete(const common::Program& program, const std::string& target,
+                 platform::UserNotice& notice, platform::MessageSink& messages) {
+    const DeleteCheck check = CheckDelete(program, target);
+    if (!check.refusal.empty()) {
+        messages.MessageHandler(false, check.refusal);
+        notice.ShowMessage(check.refusal);
+        return false;
+    }
+    return notice.AskYesNo(check.question);
+}
+
 void DeleteTarget(common::Program& program, const std::string& target, platform::UserNotice& notice,
                   platform::FtpXCtl& ftp, platform::MessageSink& messages) {
     if (target.empty()) return;
     try {
-        if (!notice.AskYesNo("Delete " + target + "?")) return;
+        if (!AskToDelete(program, target, notice, messages)) return;
+        const FolderContents contents = ContentsOf(program, target);
         if (!program.state.LocalMode) {
-            DeleteHostFile(program, ftp, messages, target);
+            DeleteHostTarget(program, ftp, messages, target, contents);
+            return;
+        }
+        if (!contents.Empty()) {
+            const FolderDeleted done =
+                DeleteFolderTree(target, contents, [&program](const std::string& path) {
+                    const std::string refusal = DeleteLocalFile(program, path);
+                    if (!refusal.empty()) {
+                        throw common::RunError(common::errors::kInvalidArgument, refusal);
+                    }
+                });
+            messages.MessageHandler(false, done.message);
+            notice.ShowMessage(done.message);
             return;
         }
         const std::string refusal = DeleteLocalFile(program, target);
@@ -179,6 +215,39 @@ bool MoveLocalFile(const common::Program& program, const std::string& target,
     return true;
 }
 
+std::vector<std::string> DeleteHostTarget(const common::Program& program, platform::FtpXCtl& ftp,
+                                          platform::MessageSink& messages,
+                                          const std::string& target,
+                                          const FolderContents& contents) {
+    if (contents.Empty()) {
+        if (DeleteHostFile(program, ftp, messages, target)) return {target};
+        return {};
+    }
+    messages.MessageHandler(false, "Attempting to delete folder " + target + " and its " +
+                                       std::to_string(contents.files.size()) + " files");
+    try {
+        platform::ConnectFtp(ftp, program);
+        if (ftp.FtpConnected() != 1) {
+            messages.MessageHandler(false, "Unable to connect");
+            return {};
+        }
+        const FolderDeleted done =
+            DeleteFolderTree(target, contents, [&ftp](const std::string& path) {
+                if (path.back() == '/') {
+                    ftp.FtpRemoveDirectory(path);
+                } else {
+                    ftp.FtpDeleteFile(path);
+                }
+            });
+        messages.MessageHandler(false, done.message);
+        ftp.FtpDisconnect();
+        return done.paths;
+    } catch (const common::RunError& error) {
+        PostHostError(ftp, messages, error);
+    }
+    return {};
+}
+
 bool DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
                     platform::MessageSink& messages, const std::string& path) {
     messages.MessageHandler(false, "Attempting to delete file " + path);
@@ -197,13 +266,7 @@ bool DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
         messages.MessageHandler(false, "Delete completed");
         return true;
     } catch (const common::RunError& error) {
-        messages.MessageHandler(false, "An Error Has Occurred (" + error.Description() + "(" +
-                                           std::to_string(error.Number()) + "))");
-        try {
-            if (ftp.FtpConnected() == 1) ftp.FtpDisconnect();
-        } catch (const common::RunError&) {
-            // The connection is already gone; the error above is what the user needs.
-        }
+        PostHostError(ftp, messages, error);
     }
     return false;
 }

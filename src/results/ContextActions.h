@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FolderDelete.h"
 #include "common/Program.h"
 #include "platform/FtpClient.h"
 #include "platform/MessageSink.h"
@@ -26,9 +27,13 @@ struct ContextCaptions {
 ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::string>& rowTexts,
                                std::size_t columnCount);
 
-/// The Delete entry: asks "Delete " target "?", then deletes the local file or the host file.
-/// A failure of the question or the local delete shows "An error has occurred: " description;
-/// a local target outside the site is refused with a message that names its real path.
+/// Asks the question of CheckDelete (true for Yes), or posts and shows its refusal.
+bool AskToDelete(const common::Program& program, const std::string& target,
+                 platform::UserNotice& notice, platform::MessageSink& messages);
+/// The Delete entry: asks as AskToDelete does, then deletes the local file, the local folder
+/// with its files (posting and showing what happened), or the host's target. A failure of the
+/// question or the local delete shows "An error has occurred: " description; a local target
+/// outside the site is refused with a message that names its real path.
 void DeleteTarget(common::Program& program, const std::string& target, platform::UserNotice& notice,
                   platform::FtpXCtl& ftp, platform::MessageSink& messages);
 /// What a local Delete or Move of target would change if it acted now: the real path, links
@@ -45,6 +50,13 @@ std::string DeleteLocalFile(const common::Program& program, const std::string& t
 /// keeps the file. True when moved.
 bool MoveLocalFile(const common::Program& program, const std::string& target,
                    const std::string& destination, platform::MessageSink& messages);
+/// Deletes a host target over its own connection: a folder with its contents (its files, then
+/// the folders, one login for all), else as DeleteHostFile does; posts what happened. The
+/// paths the host deleted.
+std::vector<std::string> DeleteHostTarget(const common::Program& program, platform::FtpXCtl& ftp,
+                                          platform::MessageSink& messages,
+                                          const std::string& target,
+                                          const FolderContents& contents);
 /// Deletes one host file, or a directory when path ends with "/", over its own connection,
 /// posting the progress and error messages. True when the host said it was done.
 bool DeleteHostFile(const common::Program& program, platform::FtpXCtl& ftp,
