@@ -10,8 +10,8 @@ namespace zentrel::results {
 
 namespace {
 
-bool Below(const std::string& path, const std::string& folder) {
-    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
+bool Below(const std::string& path, const std::string& parent) {
+    return path.size() > parent.size() && path.compare(0, parent.size(), parent) == 0;
 }
 
 std::string Files(std::size_t count) {
@@ -28,12 +28,12 @@ FolderContents ContentsOf(const common::Program& program, const std::string& tar
     for (const std::string& file : program.FileList.Items()) {
         if (!Below(file, target)) continue;
         contents.files.push_back(file);
-        if (common::IsHtmlFile(file, program.lstCheckHTML) && unusedFiles.count(file) == 0) {
+        if (common::IsHtmlFile(file, program.lstCheckHTML) && !unusedFiles.contains(file)) {
             contents.usedPages.push_back(file);
         }
     }
-    for (const std::string& folder : program.DirectoryList.Items()) {
-        if (Below(folder, target)) contents.folders.push_back(folder);
+    for (const std::string& path : program.DirectoryList.Items()) {
+        if (Below(path, target)) contents.folders.push_back(path);
     }
     // A folder's path is longer than the path of the folder that holds it.
     std::stable_sort(
