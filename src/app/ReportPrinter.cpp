@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -30,16 +31,25 @@ QString ExpandTabs(const QString& line) {
 
 ReportPrinter::ReportPrinter() : m_pdfFile(qEnvironmentVariable("ZENTREL_PRINT_TO_PDF")) {}
 
-bool ReportPrinter::Print(const std::vector<std::string>& lines, QString& failure) const {
-    QPrinter printer(QPrinter::HighResolution);
+bool ReportPrinter::Choose(QPrinter& printer, QWidget* parent, const QString& suggestedPdf) const {
+    printer.setDocName(common::kAppTitle);
     if (!m_pdfFile.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_pdfFile);
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        failure = "No printer is available. Set up a default printer and print again.";
-        return false;
+        return true;
     }
-    printer.setDocName(common::kAppTitle);
+    if (!QPrinterInfo::defaultPrinter().isNull()) return true;
+    // No printer to print on: the dialog offers printing into a PDF file.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(suggestedPdf);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setObjectName("dlgPrint");
+    dialog.setOption(QAbstractPrintDialog::PrintToFile);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool ReportPrinter::Print(QPrinter& printer, const std::vector<std::string>& lines,
+                          QString& failure) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         failure = "The printer could not be started.";

@@ -4,17 +4,25 @@
 #include <string>
 #include <vector>
 
+class QPrinter;
+class QWidget;
+
 namespace zentrel::app {
 
-/// Sends report lines to the default printer through Qt Print Support, one line per printed
-/// line. Pointed at a PDF file (SetPdfFile, or ZENTREL_PRINT_TO_PDF) it prints into that file.
+/// Sends report lines to a printer through Qt Print Support, one line per printed line: the
+/// default printer, a PDF file it is pointed at (SetPdfFile, or ZENTREL_PRINT_TO_PDF), or where
+/// no printer exists the one chosen in Qt's print dialog, which prints to a PDF file.
 class ReportPrinter {
 public:
     ReportPrinter();
     void SetPdfFile(const QString& file) { m_pdfFile = file; }
     const QString& PdfFile() const { return m_pdfFile; }
-    /// Prints the lines; false with a reason when there is no printer or printing failed.
-    bool Print(const std::vector<std::string>& lines, QString& failure) const;
+    /// Sets printer up for the next print: the PDF file when one is set, else the default
+    /// printer; where there is none, the print dialog (object name dlgPrint) proposes the PDF
+    /// file suggestedPdf. False when the dialog was cancelled.
+    bool Choose(QPrinter& printer, QWidget* parent, const QString& suggestedPdf) const;
+    /// Prints the lines on printer; false with a reason when printing failed.
+    static bool Print(QPrinter& printer, const std::vector<std::string>& lines, QString& failure);
 
 private:
     QString m_pdfFile;

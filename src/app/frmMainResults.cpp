@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <algorithm>
@@ -148,13 +149,15 @@ void frmMain::SaveClicked() {
 
 void frmMain::PrintClicked() {
     if (m_thread) return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!m_printer.Choose(printer, this, ReportFolder() + "/Zentrel.pdf")) return;
     frmPrinting printing(this);
     printing.show();
     printing.repaint();
     QString failure;
     bool printed = false;
     try {
-        printed = m_printer.Print(results::PrintFileLines(m_program), failure);
+        printed = ReportPrinter::Print(printer, results::PrintFileLines(m_program), failure);
     } catch (const common::RunError& error) {
         failure = ToQt(error.Description());
     }

@@ -678,13 +678,35 @@ void MainWindowTest::printProducesTheReportLines() {
     QVERIFY(printed.contains("Invalid References Listing"));
     QVERIFY(printed.contains("missing.html"));
 
-    // Without a printer: a clear message, no crash, nothing printed.
+    // Without a printer Qt's print dialog prints into the PDF file typed there; Escape cancels.
     if (!QPrinterInfo::defaultPrinter().isNull()) return;
     w->Printer().SetPdfFile({});
-    QString notice;
-    AnswerMessageBox(QMessageBox::Ok, &notice);
-    Child<QToolButton>(w.get(), "cmdPrint")->click();
-    QVERIFY(notice.contains("No printer"));
+    const QString chosen = m_f->temp.path() + "/chosen.pdf";
+    const auto typeFileAndPress = [&](Qt::Key key) {
+        WhenModal(
+            "QPrintDialog",
+            [&, key](QWidget* d) {
+                auto* file = d->findChild<QLineEdit*>("filename");
+                QVERIFY(file);
+                QVERIFY(file->text().endsWith("/Zentrel.pdf"));
+                d->activateWindow();
+                file->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), file);
+                QTest::keyClick(d->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(QApplication::focusWidget(), chosen);
+                QTest::keyClick(QApplication::focusWidget(), key);
+            },
+            "dlgPrint");
+        Child<QToolButton>(w.get(), "cmdPrint")->click();
+    };
+    typeFileAndPress(Qt::Key_Escape);
+    QVERIFY(!QFile::exists(chosen));
+    typeFileAndPress(Qt::Key_Return);
+    QProcess chosenText;
+    chosenText.start("pdftotext", {"-layout", chosen, "-"});
+    QVERIFY(chosenText.waitForFinished(30000));
+    const QString onFile = QString::fromUtf8(chosenText.readAllStandardOutput());
+    QVERIFY2(onFile.contains("Results For") && onFile.contains("missing.html"), qPrintable(onFile));
 }
 
 void MainWindowTest::resizeScalesTheMainWindow() {
