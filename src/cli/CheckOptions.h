@@ -64,7 +64,7 @@ CheckOptions ParseCheckOptions(int argc, char** argv);
 std::vector<results::Rule> ParseRules(const std::vector<std::string>& names);
 /// The format named by text; UsageError when there is none of that name.
 CheckOptions::Format ParseFormat(const std::string& value);
-/// The --help text of "check".
-const char* CheckHelp();
+/// The --help text of "check", with the --set keys.
+std::string CheckHelp();
 
 }  // namespace zentrel::cli

@@ -8,6 +8,7 @@
 #include "CliSupport.h"
 #include "ProfileShowCommand.h"
 #include "ProfilesCommand.h"
+#include "SettingsCommand.h"
 #include "common/RunError.h"
 #include "common/Version.h"
 
@@ -23,6 +24,7 @@ const char* kHelp =
     "  check [START_PATH] [options]   run a check (see zentrel-cli check --help)\n"
     "  profiles                       list the site profiles\n"
     "  profile show NAME              print a site profile without its password\n"
+    "  settings                       list the --set keys: default, range, meaning\n"
     "\n"
     "Options:\n"
     "  --home DIR      data folder for settings and profiles\n"
@@ -65,6 +67,7 @@ int Dispatch(int argc, char** argv) {
     if (command == "check") return RunCheck(global, restCount, rest);
     if (command == "profiles") return RunProfiles(global, restCount, rest);
     if (command == "profile") return RunProfileShow(global, restCount, rest);
+    if (command == "settings") return RunSettings(restCount, rest);
     throw UsageError("unknown command " + command);
 }
 

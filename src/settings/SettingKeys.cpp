@@ -119,6 +119,34 @@ std::string ProfileNumberRange(const std::string& key) {
     return common::UpperCase(key) == kHostPort ? "0 to 65535" : "-32768 to 32767";
 }
 
+std::string SettingValueText(const common::Program& program, const std::string& key) {
+    const std::string name = common::UpperCase(key);
+    if (name == kFileMasks) return program.options.FileMaskText;
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (name == setting.key) return setting.text(program);
+    }
+    for (const SettingField& field : DirectFields()) {
+        if (name != field.key) continue;
+        if (const std::string* text = field.Text(program)) return *text;
+        return ProfileNumberText(name, *field.Number(program));
+    }
+    return {};
+}
+
+std::string SettingRange(const std::string& key) {
+    const std::string name = common::UpperCase(key);
+    if (name == kFileMasks) return "text";
+    for (const TrailingSetting& setting : TrailingSettings()) {
+        if (name == setting.key) return setting.range();
+    }
+    const auto field = std::find_if(DirectFields().begin(), DirectFields().end(),
+                                    [&](const SettingField& f) { return name == f.key; });
+    if (field == DirectFields().end()) return {};
+    return std::holds_alternative<SettingField::ProfileText>(field->member)
+               ? "text"
+               : ProfileNumberRange(name);
+}
+
 std::optional<std::string> NearestSettingKey(const std::string& key) {
     const std::string name = common::UpperCase(key);
     std::optional<std::string> nearest;

@@ -23,6 +23,11 @@ std::string ProfileNumberText(const std::string& key, std::int16_t value);
 /// The range text of a profile number for messages: "0 to 65535" or "-32768 to 32767".
 std::string ProfileNumberRange(const std::string& key);
 
+/// The value of a key of SettingKeys as a user writes it (HOST_PORT as 0 to 65535).
+std::string SettingValueText(const common::Program& program, const std::string& key);
+/// The values ApplySetting takes for a key of SettingKeys: "-32768 to 32767", "text", ...
+std::string SettingRange(const std::string& key);
+
 /// The key of SettingKeys nearest to key (case-blind), when one is only a typing slip away.
 std::optional<std::string> NearestSettingKey(const std::string& key);
 

@@ -19,6 +19,11 @@ constexpr long long kInt16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
 constexpr long long kInt64High = std::numeric_limits<std::int64_t>::max();
 
+template <long long Low, long long High>
+std::string Range() {
+    return std::to_string(Low) + " to " + std::to_string(High);
+}
+
 /// A number setting within [Low, High]; anything else is refused with the range.
 template <auto Member, const char* Key, long long Low, long long High, long long Default>
 TrailingSetting Number() {
@@ -32,8 +37,7 @@ TrailingSetting Number() {
                 if (first == last || error != std::errc() || end != last || number < Low ||
                     number > High) {
                     return std::string("Invalid value for ") + Key + ": \"" + value +
-                           "\" (a whole number from " + std::to_string(Low) + " to " +
-                           std::to_string(High) + " is expected)";
+                           "\" (a whole number from " + Range<Low, High>() + " is expected)";
                 }
                 program.options.*Member =
                     static_cast<std::decay_t<decltype(program.options.*Member)>>(number);
@@ -51,7 +55,8 @@ TrailingSetting Number() {
                 program.options.*Member = static_cast<Value>(std::clamp(number, Low, High));
             },
             [](const Program& program) { return std::to_string(program.options.*Member); },
-            [](const Program& program) { return program.options.*Member == Default; }};
+            [](const Program& program) { return program.options.*Member == Default; },
+            &Range<Low, High>};
 }
 
 template <auto Member, const char* Key>
@@ -63,7 +68,8 @@ TrailingSetting Text() {
             },
             [](Program& program, const std::string& value) { program.options.*Member = value; },
             [](const Program& program) { return program.options.*Member; },
-            [](const Program& program) { return (program.options.*Member).empty(); }};
+            [](const Program& program) { return (program.options.*Member).empty(); },
+            [] { return std::string("text"); }};
 }
 
 constexpr char kListMaximum[] = "LIST_MAXIMUM";

@@ -19,6 +19,8 @@ struct TrailingSetting {
     /// The value as written to the file.
     std::string (*text)(const common::Program& program);
     bool (*isDefault)(const common::Program& program);
+    /// The values apply takes, for help texts: "1 to 64", "text".
+    std::string (*range)();
 };
 
 /// LIST_MAXIMUM, TRANSFER_MAXIMUM, CHECK_FRAGMENTS, URL_PARALLEL, JOBS, FTP_CONNECTIONS,

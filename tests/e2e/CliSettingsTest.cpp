@@ -117,3 +117,67 @@ TEST_F(Cli, UnknownSettingKeySuggestsTheNearestOne) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The rows of "zentrel-cli settings" as columns, split where the header's columns begin.
+std::vector<std::vector<std::string>> SettingsRows(const std::string& out) {
+    std::istringstream lines(out);
+    std::string header;
+    std::getline(lines, header);
+    const std::vector<std::size_t> starts = {0, header.find("DEFAULT"), header.find("RANGE"),
+                                             header.find("MEANING")};
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> row;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            std::string cell = line.substr(
+                starts[i], i + 1 < starts.size() ? starts[i + 1] - starts[i] : std::string::npos);
+            cell.erase(cell.find_last_not_of(' ') + 1);
+            row.push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(Cli, SettingsListsEveryKeyWithDefaultRangeAndMeaning) {
+    const ProcessResult r = Run({"settings"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // It reads no data folder, so it makes none.
+    EXPECT_FALSE(fs::exists(home));
+    const auto rows = SettingsRows(r.out);
+    // check --help names the same keys in the same order.
+    const std::string help = Run({"check", "--help"}).out;
+    std::istringstream helpKeys(help.substr(help.find("The keys of --set")));
+    std::string word;
+    std::getline(helpKeys, word);
+    std::vector<std::string> keys;
+    while (helpKeys >> word) keys.push_back(word);
+    ASSERT_EQ(keys.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], keys[i]);
+        EXPECT_FALSE(rows[i][2].empty() || rows[i][3].empty()) << rows[i][0];
+    }
+    const std::vector<std::vector<std::string>> cases = {
+        {"HOST_NAME", "", "text"},
+        {"HOST_PORT", "21", "0 to 65535"},
+        {"MAX_LEVELS", "0", "-32768 to 32767"},
+        {"URL_PARALLEL", "8", "1 to 64"},
+        {"LIST_MAXIMUM", "10000000", "31000 to 2147483647"},
+        {"FILEMASKS", "", "text"},
+    };
+    for (const auto& c : cases) {
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&](auto& x) { return x[0] == c[0]; });
+        ASSERT_NE(row, rows.end()) << c[0];
+        EXPECT_EQ((*row)[1], c[1]) << c[0];
+        EXPECT_EQ((*row)[2], c[2]) << c[0];
+    }
+    // The ranges are the ones --set holds to.
+    EXPECT_EQ(Run({"check", Page("index.html"), "--quiet", "--set", "URL_PARALLEL=64"}).status, 1);
+    EXPECT_EQ(Run({"check", Page("index.html"), "--set", "URL_PARALLEL=65"}).status, 64);
+    EXPECT_EQ(Run({"settings", "extra"}).status, 64);
+}
+
+}  // namespace

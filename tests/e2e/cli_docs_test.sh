@@ -12,6 +12,21 @@ for option in $( ("$cli" --help; "$cli" check --help) | grep -o -- '--[a-z-]*' |
     grep -q -- "$option" <<<"$text" || fail "the man page does not name $option"
 done
 
+# The man page's SETTINGS section is the program's table, entry by entry.
+column() { local text=${1:$2:$3}; printf '%s' "${text%"${text##*[! ]}"}"; }
+table=$("$cli" settings)
+header=${table%%$'\n'*}
+at_default=${header%%DEFAULT*} at_range=${header%%RANGE*} at_meaning=${header%%MEANING*}
+at_default=${#at_default} at_range=${#at_range} at_meaning=${#at_meaning}
+want=$(tail -n +2 <<<"$table" | while IFS= read -r row; do
+    default=$(column "$row" "$at_default" $((at_range - at_default)))
+    printf '.TP\n.B %s\n%s. Default %s; %s.\n' "${row%% *}" "${row:$at_meaning}" \
+        "${default:-empty}" "$(column "$row" "$at_range" $((at_meaning - at_range)))"
+done)
+got=$(sed -n '/^\.SH SETTINGS$/,/^\.SH /p' "$manpage" | sed '1,/^\.PP$/d;$d')
+[[ $got == "$want" ]] || fail "the man page's SETTINGS differ from zentrel-cli settings:
+$(diff <(echo "$want") <(echo "$got"))"
+
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 : >"$home/my site.pro"
