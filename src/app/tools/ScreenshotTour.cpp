@@ -1,12 +1,14 @@
 // Runs the program on a site and saves screenshots of its windows as the screen shows them
 // (window manager frames included): the main window with results, the result view's context
-// menu on a local file and on an ignored reference, the profile dialog, the options dialog and
-// the trace window.
+// menu on a local file and on an ignored reference, the profile dialog, the options dialog, the
+// trace window, the print dialog, the FTPS certificate and SFTP host key questions and the
+// partial view of a stopped run.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -83,7 +85,10 @@ void WhenModal(const QString& name, const std::function<void(QWidget*)>& action)
 
 void FillProfile(QWidget* d, const QString& name, const QString& host, const QString& port,
                  const QString& startPath, bool screenshot) {
-    d->findChild<QComboBox*>("cmboProfiles")->lineEdit()->setText(name);
+    // As typed: a name no profile has gives a new form, so Save asks nothing.
+    QLineEdit* nameBox = d->findChild<QComboBox*>("cmboProfiles")->lineEdit();
+    nameBox->setText(name);
+    emit nameBox->textEdited(name);
     d->findChild<QLineEdit*>("HostName")->setText(host);
     d->findChild<QLineEdit*>("UserName")->setText(host.isEmpty() ? "" : "zentrel");
     d->findChild<QLineEdit*>("Password")->setText(host.isEmpty() ? "" : "zentrel");
@@ -109,7 +114,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption home("home", "Data folder.", "DIR");
     const QCommandLineOption ftpPort("ftp-port", "An FTP server on 127.0.0.1 serving the site.",
                                      "PORT");
-    parser.addOptions({home, ftpPort});
+    const QCommandLineOption ftpsPort(
+        "ftps-port", "An FTPS server (explicit TLS) with a self-signed certificate.", "PORT");
+    const QCommandLineOption slowPort(
+        "slow-port", "An FTP server that answers slowly, for a stopped run.", "PORT");
+    const QCommandLineOption sftpPort("sftp-port", "An SFTP server whose host key is not known.",
+                                      "PORT");
+    const QCommandLineOption sftpKey("sftp-key", "The key that logs in to the SFTP server.",
+                                     "FILE");
+    parser.addOptions({home, ftpPort, ftpsPort, slowPort, sftpPort, sftpKey});
     parser.process(app);
     if (parser.positionalArguments().size() != 2) parser.showHelp(64);
     g_folder = parser.positionalArguments().at(0);
@@ -128,13 +141,67 @@ int main(int argc, char** argv) {
     window.resize(900, 700);
     window.show();
 
+    // After the plain FTP run: the print dialog, the two trust questions and a stopped run.
+    int remoteRuns = 0;
+    const auto startRemote = [&](const char* name, const QString& host, const QString& port,
+                                 const QString& startPath) {
+        WhenModal("frmProfile",
+                  [=](QWidget* p) { FillProfile(p, name, host, port, startPath, false); });
+        QMetaObject::invokeMethod(window.findChild<QToolButton*>("cmdStart"), "click",
+                                  Qt::QueuedConnection);
+    };
+    const auto askedAs = [&](const QString& shot) {
+        WhenModal("MessageBox", [shot](QWidget* box) {
+            QTimer::singleShot(500, box, [box, shot] {
+                Save(box, shot);
+                static_cast<QMessageBox*>(box)->defaultButton()->click();
+            });
+        });
+    };
     QObject::connect(&window, &app::frmMain::runFinished, &window, [&] {
         if (!program.state.LocalMode) {
-            QTimer::singleShot(300, [&] {
-                Save(&window.TraceWindow(), "trace");
-                QApplication::quit();
-            });
-            return;
+            switch (++remoteRuns) {
+                case 1:
+                    QTimer::singleShot(300, [&] {
+                        Save(&window.TraceWindow(), "trace");
+                        window.TraceWindow().close();
+                        program.options.TRACE_WINDOW = 0;
+                        window.Printer().SetPdfFile({});
+                        WhenModal("dlgPrint", [&](QWidget* d) {
+                            QTimer::singleShot(500, d, [&, d] {
+                                Save(d, "print");
+                                static_cast<QDialog*>(d)->reject();
+                                if (parser.isSet(ftpsPort)) {
+                                    askedAs("certificate");
+                                    startRemote("example-ftps", "ftpes://127.0.0.1",
+                                                parser.value(ftpsPort), "/index.html");
+                                } else {
+                                    QApplication::quit();
+                                }
+                            });
+                        });
+                        QMetaObject::invokeMethod(window.findChild<QToolButton*>("cmdPrint"),
+                                                  "click", Qt::QueuedConnection);
+                    });
+                    return;
+                case 2:
+                    program.options.SSH_KEY_FILE = parser.value(sftpKey).toStdString();
+                    askedAs("hostkey");
+                    startRemote("example-sftp", "sftp://127.0.0.1", parser.value(sftpPort), start);
+                    return;
+                case 3:
+                    startRemote("example-slow", "127.0.0.1", parser.value(slowPort), "/index.html");
+                    QTimer::singleShot(6000,
+                                       [&] { window.findChild<QToolButton*>("cmdStop")->click(); });
+                    return;
+                default:
+                    Show(window, "Host File List");
+                    QTimer::singleShot(500, [&] {
+                        Save(&window, "partial");
+                        QApplication::quit();
+                    });
+                    return;
+            }
         }
         Show(window, "Invalid References");
         QTimer::singleShot(500, [&] {
