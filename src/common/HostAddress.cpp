@@ -37,6 +37,19 @@ std::optional<HostAndPort> SplitHostPort(const std::string& hostName) {
     return HostAndPort{hostName.substr(0, colon), static_cast<std::uint16_t>(std::stoi(port))};
 }
 
+std::optional<std::string> WebOrigin(const std::string& hostName) {
+    const std::string upper = UpperCase(hostName);
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::string prefix = UpperCase(scheme);
+        if (upper.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string host = hostName.substr(prefix.size());
+        while (!host.empty() && host.back() == '/') host.pop_back();
+        if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos) return {};
+        return scheme + host;
+    }
+    return {};
+}
+
 HostAddress ParseHostName(const std::string& hostName) {
     HostAddress address;
     address.host = hostName;

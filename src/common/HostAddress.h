@@ -27,6 +27,10 @@ struct HostAndPort {
 /// colon is not a port from 1 to 65535.
 std::optional<HostAndPort> SplitHostPort(const std::string& hostName);
 
+/// Web mode's HOST_NAME, http://HOST[:PORT] or https://HOST[:PORT]: the site's origin with the
+/// scheme in lower case and no "/" after it; nullopt for any other HOST_NAME.
+std::optional<std::string> WebOrigin(const std::string& hostName);
+
 /// Reads the scheme prefix of a HOST_NAME (case-blind); a name without one is plain FTP.
 HostAddress ParseHostName(const std::string& hostName);
 /// HOST_NAME for a protocol and a bare host name: the host with its scheme prefix

@@ -23,6 +23,9 @@ inline constexpr std::int32_t kDefaultLowSpeedBytes = 1024;
 /// Default and highest value of FTP_CONNECTIONS: connections to the host during a run.
 inline constexpr std::int16_t kDefaultFtpConnections = 4;
 inline constexpr std::int16_t kMaximumFtpConnections = 16;
+/// Default and highest value of WEB_CONNECTIONS: requests to the site's server at once.
+inline constexpr std::int16_t kDefaultWebConnections = 8;
+inline constexpr std::int16_t kMaximumWebConnections = 64;
 
 /// The settings of Zentrel.ini. On/off values are 16-bit, 1 for on.
 struct ProgramOptions {
@@ -68,6 +71,14 @@ struct ProgramOptions {
     std::string TLS_FINGERPRINTS;
     /// The private key file for SFTP logins (else the password, or the user's own keys).
     std::string SSH_KEY_FILE;
+    /// Web mode: requests to the site's server at once (1 to 64), over kept-alive connections
+    /// or the streams of one HTTP/2 connection.
+    std::int16_t WEB_CONNECTIONS = kDefaultWebConnections;
+    /// Web mode: 1 keeps the crawl out of what the site's robots.txt disallows for Zentrel.
+    std::int16_t WEB_ROBOTS = 1;
+    /// Web mode: the site's files beside the live site, a local folder or the name of a
+    /// stored profile; empty for none.
+    std::string WEB_FILES;
 };
 
 }  // namespace zentrel::common

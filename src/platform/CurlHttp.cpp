@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "CurlSupport.h"
+#include "TlsVerifier.h"
 #include "common/Version.h"
 
 namespace zentrel::platform {
@@ -20,10 +21,6 @@ using Millis = std::chrono::milliseconds;
 
 /// The longest the loop sleeps between two looks at the stop flag.
 constexpr Millis kStopLatency{100};
-
-struct MultiDeleter {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
 
 struct UrlDeleter {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -60,6 +57,9 @@ struct Request {
     std::string body;
     std::size_t maxBodyBytes = 0;
     bool bodyCapped = false;
+    /// Past maxBodyBytes where the whole body was asked for.
+    bool tooLarge = false;
+    bool wholeBody = false;
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -67,6 +67,10 @@ size_t CollectBody(char* data, size_t size, size_t count, void* context) {
     auto* request = static_cast<Request*>(context);
     const size_t bytes = size * count;
     if (request->body.size() + bytes > request->maxBodyBytes) {
+        if (request->wholeBody) {
+            request->tooLarge = true;
+            return 0;
+        }
         request->body.append(data, request->maxBodyBytes - request->body.size());
         request->bodyCapped = true;
         return 0;
@@ -93,6 +97,21 @@ std::string HostKey(const std::string& url) {
     return key;
 }
 
+/// The host of an address, without the brackets of an IPv6 address: the name a certificate
+/// must carry.
+std::string HostOf(const std::string& url) {
+    std::unique_ptr<CURLU, UrlDeleter> parts(curl_url());
+    char* text = nullptr;
+    if (!parts || curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parts.get(), CURLUPART_HOST, &text, 0) != CURLUE_OK) {
+        return {};
+    }
+    std::string host = text;
+    curl_free(text);
+    if (host.size() > 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+    return host;
+}
+
 /// Errors after which a host that stumbles over HEAD is asked again with GET.
 bool RefusesHead(CURLcode result) {
     return result == CURLE_GOT_NOTHING || result == CURLE_RECV_ERROR ||
@@ -113,15 +132,17 @@ HttpAnswer Failed(CURLcode code, const char* detail) {
 class FetchRun {
 public:
     FetchRun(const std::vector<std::string>& urls, const FetchControl& control,
-             const HttpLimits& limits, const std::atomic<bool>* stop)
+             const HttpLimits& limits, const std::atomic<bool>* stop, CURLM* multi,
+             TlsVerifier* tls)
         : m_control(control),
           m_limits(limits),
           m_stop(stop),
+          m_multi(multi),
+          m_tls(tls),
+          m_perHost(control.perHost > 0 ? control.perHost : limits.perHost),
           m_addresses(urls.size()),
           m_answers(urls.size()) {
-        m_multi.reset(curl_multi_init());
-        if (!m_multi) throw CurlFailure(CURLE_FAILED_INIT, "");
-        curl_multi_setopt(m_multi.get(), CURLMOPT_MAX_HOST_CONNECTIONS, long{limits.perHost});
+        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long{m_perHost});
         for (std::size_t i = 0; i < urls.size(); ++i) {
             m_addresses[i].url = urls[i];
             Enqueue(i);
@@ -146,19 +167,19 @@ public:
             }
             StartEligible();
             int running = 0;
-            const CURLMcode status = curl_multi_perform(m_multi.get(), &running);
+            const CURLMcode status = curl_multi_perform(m_multi, &running);
             if (status != CURLM_OK)
                 throw CurlFailure(CURLE_FAILED_INIT, curl_multi_strerror(status));
             int queued = 0;
             bool finished = false;
-            while (CURLMsg* message = curl_multi_info_read(m_multi.get(), &queued)) {
+            while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
                 if (message->msg != CURLMSG_DONE) continue;
                 Finish(message->easy_handle, message->data.result);
                 finished = true;
             }
             // A finished request may have made room or queued its next hop: start that first.
             if (m_unanswered > 0 && !finished) {
-                curl_multi_poll(m_multi.get(), nullptr, 0, static_cast<int>(kStopLatency.count()),
+                curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(kStopLatency.count()),
                                 nullptr);
             }
         }
@@ -179,7 +200,7 @@ private:
                 GiveUp(host);
                 continue;
             }
-            while (!host.waiting.empty() && host.active < m_limits.perHost &&
+            while (!host.waiting.empty() && host.active < m_perHost &&
                    host.notBefore <= now && static_cast<int>(m_requests.size()) < parallel) {
                 const std::size_t index = host.waiting.front();
                 if (m_addresses[index].notBefore > now) break;
@@ -196,7 +217,7 @@ private:
             address.deadline = now + std::chrono::seconds(m_limits.totalSeconds);
         }
         const auto left = std::chrono::duration_cast<Millis>(address.deadline - now).count();
-        if (left <= 0) {
+        if (left <= 0 && !m_control.wholeBodies) {
             Answer(index, Failed(CURLE_OPERATION_TIMEDOUT, "no answer within the time limit"));
             return;
         }
@@ -208,21 +229,52 @@ private:
         request->host = &host;
         request->maxBodyBytes = m_limits.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_URL, address.url.c_str());
+        if (m_control.wholeBodies) {
+            request->wholeBody = true;
+            if (m_control.maxBodyBytes > 0) request->maxBodyBytes = m_control.maxBodyBytes;
+            address.head = false;
+            SetWebOptions(easy, address.url);
+        } else {
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        }
         // A page's address must not make the program read local files or speak other protocols.
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_USERAGENT,
                          (std::string(common::kAppTitle) + "/" + common::kVersionText).c_str());
         curl_easy_setopt(easy, address.head ? CURLOPT_NOBODY : CURLOPT_HTTPGET, 1L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, m_limits.connectSeconds);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request->error);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CollectBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
-        curl_multi_add_handle(m_multi.get(), easy);
+        curl_multi_add_handle(m_multi, easy);
         ++host.active;
         m_requests.push_back(std::move(request));
+    }
+
+    /// What a web page's request needs beyond the URL check's: decoding, the low-speed floor,
+    /// HTTP/2, the login of the site and the run's trust.
+    void SetWebOptions(CURL* easy, const std::string& url) {
+        // Every encoding this libcurl decodes; the write callback counts the decoded bytes.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, m_control.lowSpeedBytes));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, m_limits.lowSpeedSeconds);
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_2TLS});
+        curl_easy_setopt(easy, CURLOPT_PIPEWAIT, 1L);
+        if (!m_control.authOrigin.empty() && url.starts_with(m_control.authOrigin) &&
+            !m_control.user.empty()) {
+            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, long{CURLAUTH_BASIC});
+            curl_easy_setopt(easy, CURLOPT_USERNAME, m_control.user.c_str());
+            curl_easy_setopt(easy, CURLOPT_PASSWORD, m_control.password.c_str());
+        }
+        if (m_tls != nullptr && url.starts_with("https:")) m_tls->Install(easy);
+    }
+
+    bool Followed(const std::string& location) const {
+        if (m_control.followWithin.empty()) return true;
+        return std::any_of(m_control.followWithin.begin(), m_control.followWithin.end(),
+                           [&](const std::string& prefix) { return location.starts_with(prefix); });
     }
 
     void Finish(CURL* easy, CURLcode result) {
@@ -235,17 +287,22 @@ private:
             result == CURLE_OK || (result == CURLE_WRITE_ERROR && request->bodyCapped);
         long status = 0;
         char* location = nullptr;
+        char* contentType = nullptr;
         curl_off_t retryAfter = -1;
-        if (arrived) {
+        if (arrived || request->tooLarge) {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
             curl_easy_getinfo(easy, CURLINFO_RETRY_AFTER, &retryAfter);
+            curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType);
         }
         const std::string redirect = location != nullptr ? location : "";
         HttpAnswer answer;
         answer.transferOk = arrived;
         answer.status = status;
         answer.body = std::move(request->body);
+        answer.finalUrl = address.url;
+        answer.contentType = contentType != nullptr ? contentType : "";
+        answer.tooLarge = request->tooLarge;
         if (!arrived) answer.error = CurlFailure(result, request->error).Description();
         Remove(*request);
         if (result == CURLE_OPERATION_TIMEDOUT && ++host.timeouts >= kSilentAfterTimeouts) {
@@ -260,6 +317,9 @@ private:
             (arrived ? status >= 400 && status != 429 && status != 503 : RefusesHead(result));
         if (headRefused) {
             AskAgain(index, false);
+        } else if (arrived && IsRedirect(status) && !redirect.empty() && !Followed(redirect)) {
+            answer.location = redirect;
+            Answer(index, std::move(answer));
         } else if (arrived && IsRedirect(status) && !redirect.empty()) {
             if (address.hops >= m_limits.maxRedirects) {
                 Answer(index, Failed(CURLE_TOO_MANY_REDIRECTS,
@@ -327,7 +387,7 @@ private:
 
     void Release(Request& request) {
         if (request.easy == nullptr) return;
-        curl_multi_remove_handle(m_multi.get(), request.easy);
+        curl_multi_remove_handle(m_multi, request.easy);
         curl_easy_cleanup(request.easy);
         request.easy = nullptr;
     }
@@ -335,7 +395,9 @@ private:
     const FetchControl& m_control;
     const HttpLimits& m_limits;
     const std::atomic<bool>* m_stop;
-    std::unique_ptr<CURLM, MultiDeleter> m_multi;
+    CURLM* m_multi;
+    TlsVerifier* m_tls;
+    int m_perHost;
     std::vector<Address> m_addresses;
     std::vector<HttpAnswer> m_answers;
     std::size_t m_unanswered = m_answers.size();
@@ -345,13 +407,35 @@ private:
 
 }  // namespace
 
-CurlHttp::CurlHttp(HttpLimits limits) : m_limits(limits) { EnsureCurlInitialised(); }
+CurlHttp::CurlHttp(HttpLimits limits) : m_limits(limits) {
+    EnsureCurlInitialised();
+    CURLM* multi = curl_multi_init();
+    if (multi == nullptr) throw CurlFailure(CURLE_FAILED_INIT, "");
+    m_multi.reset(multi, [](void* handle) { curl_multi_cleanup(static_cast<CURLM*>(handle)); });
+}
+
+CurlHttp::~CurlHttp() = default;
 
 std::vector<HttpAnswer> CurlHttp::FetchAll(const std::vector<std::string>& urls,
                                            const FetchControl& control) {
     if (urls.empty()) return {};
-    FetchRun run(urls, control, m_limits, m_stop);
-    return run.Run();
+    // A web run's trust: the run's store and pins, as for FTPS; the URL check keeps libcurl's.
+    // Kept from call to call: connections kept alive were set up with it.
+    if (control.wholeBodies && !m_tls) {
+        m_certificates = std::make_shared<CertificateStore>(control.caFile);
+        m_tls = std::make_unique<TlsVerifier>();
+        m_tls->Configure(HostOf(control.authOrigin), m_certificates, control.fingerprints);
+    }
+    TlsVerifier* tls = control.wholeBodies ? m_tls.get() : nullptr;
+    if (tls != nullptr) tls->Reset();
+    FetchRun run(urls, control, m_limits, m_stop, static_cast<CURLM*>(m_multi.get()), tls);
+    std::vector<HttpAnswer> answers = run.Run();
+    if (tls != nullptr && !tls->Refusal().empty()) {
+        for (HttpAnswer& answer : answers) {
+            if (!answer.transferOk && !answer.tooLarge) answer.error = tls->Refusal();
+        }
+    }
+    return answers;
 }
 
 }  // namespace zentrel::platform

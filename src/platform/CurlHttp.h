@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "HttpClient.h"
+#include "TlsVerifier.h"
 #include "NetworkLimits.h"
 
 namespace zentrel::platform {
@@ -16,6 +18,9 @@ namespace zentrel::platform {
 class CurlHttp : public HttpClient {
 public:
     explicit CurlHttp(HttpLimits limits = {});
+    ~CurlHttp() override;
+    CurlHttp(const CurlHttp&) = delete;
+    CurlHttp& operator=(const CurlHttp&) = delete;
 
     std::vector<HttpAnswer> FetchAll(const std::vector<std::string>& urls,
                                      const FetchControl& control) override;
@@ -24,6 +29,12 @@ public:
 private:
     HttpLimits m_limits;
     const std::atomic<bool>* m_stop = nullptr;
+    /// The certificates and the check of a web run's HTTPS addresses, read once.
+    std::shared_ptr<CertificateStore> m_certificates;
+    std::unique_ptr<TlsVerifier> m_tls;
+    /// One multi handle for the component's life, so its connections are kept alive from
+    /// one call to the next; closed first, before the trust its connections were set up with.
+    std::shared_ptr<void> m_multi;
 };
 
 }  // namespace zentrel::platform

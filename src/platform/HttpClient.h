@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,37 @@ struct HttpAnswer {
     std::string body;
     /// The transfer error's text when transferOk is false.
     std::string error;
+    /// Where the answer came from after the redirects followed, its Content-Type, and the
+    /// Location of a redirect that was not followed.
+    std::string finalUrl{};
+    std::string contentType{};
+    std::string location{};
+    /// The decoded body went past FetchControl::maxBodyBytes: the transfer was ended there.
+    bool tooLarge = false;
 };
 
 /// How one FetchAll call runs.
 struct FetchControl {
     /// Addresses asked at once, over every host.
     int parallel = 8;
+    /// Requests to one host at once; 0 keeps the component's limit.
+    int perHost = 0;
+    /// Web pages: every address asked with GET, the body decoded as the server compressed it
+    /// and kept whole up to maxBodyBytes (more ends the transfer with tooLarge), no time limit
+    /// but the component's low-speed floor of lowSpeedBytes.
+    bool wholeBodies = false;
+    std::size_t maxBodyBytes = 0;
+    long lowSpeedBytes = 1;
+    /// Redirects are followed only to addresses starting with one of these (every redirect
+    /// when empty); another ends with its status and location.
+    std::vector<std::string> followWithin{};
+    /// Basic authentication, sent only to addresses starting with authOrigin.
+    std::string authOrigin{};
+    std::string user{};
+    std::string password{};
+    /// HTTPS trust beside the system's authorities: TLS_CA_FILE and TLS_FINGERPRINTS.
+    std::string caFile{};
+    std::string fingerprints{};
 };
 
 /// The HTTP component Inet: asks web servers whether addresses answer.

@@ -35,6 +35,8 @@ struct HttpLimits {
     /// The judgement reads the body for a short not-found text: a linked download beyond this
     /// size ends there and is judged on what arrived, instead of filling memory.
     std::size_t maxBodyBytes = std::size_t{4} * 1024 * 1024;
+    /// For whole bodies: the time over which a transfer must move the low-speed floor's bytes.
+    long lowSpeedSeconds = 30;
 };
 
 }  // namespace zentrel::platform

@@ -1,10 +1,19 @@
 #include "HostHandler.h"
+#include "SiteHost.h"
 #include "common/PathHelpers.h"
 
 namespace zentrel::scan {
 
 HostHandler::CrawlKind HostHandler::Kind(const std::string& reference) {
     const common::Program& program = m_context.program;
+    // A live site's server says what it sent, whatever the name.
+    const WebSite* site = m_context.site != nullptr ? m_context.site->LiveSite() : nullptr;
+    if (const std::optional<WebItem::Type> type = site ? site->TypeOf(reference) : std::nullopt) {
+        if (*type == WebItem::Type::Page) return CrawlKind::Page;
+        if (*type == WebItem::Type::StyleSheet) return CrawlKind::StyleSheet;
+        if (refs::IsScriptFile(reference)) return CrawlKind::Script;
+        return CrawlKind::Other;
+    }
     if (common::IsHtmlFile(reference, program.lstCheckHTML)) return CrawlKind::Page;
     m_parser.FileSpec(reference);
     // Stylesheets and scripts are read too, for the files that only they use.

@@ -8,6 +8,7 @@
 #include "ReferenceWalk.h"
 #include "RunMessages.h"
 #include "SiteBounds.h"
+#include "SiteHost.h"
 #include "common/HostAddress.h"
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
@@ -127,7 +128,9 @@ void HostHandler::ChooseMode() {
         checking += " with the profile " + program.state.ProfileName;
     }
     Message(checking);
+    const bool web = common::WebOrigin(program.profile.HOST_NAME).has_value();
     Message(program.state.LocalMode ? "Zentrel running in Local Mode"
+            : web                   ? "Zentrel running in Web Mode"
                                     : "Zentrel running in Remote Mode");
     m_extractor.SetBaseURL();
     if (!program.state.LocalMode && program.options.TRACE_WINDOW == 1) {
@@ -142,11 +145,18 @@ bool HostHandler::Connect() {
     ftp.SetLowSpeedFloor(m_context.program.options.LOW_SPEED_BYTES);
     try {
         platform::ConnectFtp(ftp, m_context.program);
+    } catch (const WebCrawlAbort& fault) {
+        // A server lost or stalled during the crawl: the run ends as a remote one does.
+        if (!m_context.Stopped()) Message(fault.Description());
+        m_context.SetStopped();
     } catch (const std::exception&) {
         // A login that Stop cut off ends the run as a stop, not as a failure.
         if (!m_context.Stopped()) throw;
     }
     if (m_context.Stopped()) return true;
+    if (const WebSite* site = m_context.site != nullptr ? m_context.site->LiveSite() : nullptr) {
+        for (const std::string& note : site->Notes()) Message(note);
+    }
     if (ftp.FtpConnected() != 1) {
         Message("Unable to connect");
         m_context.SetStopped();

@@ -18,6 +18,7 @@ namespace zentrel::scan {
 
 class Cues;
 class RunMessages;
+class SiteHost;
 
 /// Hash indexes kept beside the lists that a run searches, so each search is a lookup.
 struct ListIndexes {
@@ -73,6 +74,9 @@ struct RunContext {
     /// Set once StopIfHostLost has found the session with the host over: the run stopped for
     /// that, not for the user's Stop.
     bool hostLost = false;
+    /// The run's host, which tells whether it is a live site (web mode); nullptr in tests
+    /// that build a context of their own.
+    const SiteHost* site = nullptr;
 
     bool IgnoreCase() const { return program.options.IGNORECASE == 1; }
     bool Stopped() const { return program.state.AbortFlag.load(); }

@@ -7,19 +7,27 @@
 #include "HostTrace.h"
 #include "RunContext.h"
 #include "RunMessages.h"
+#include "SiteHost.h"
+#include "WebSite.h"
 
 namespace zentrel::scan {
 
 struct ScanEngine::Impl {
     Impl(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
          platform::HttpClient& http, platform::SoundPlayer& sound)
-        : trace(program, view, ftp),
+        : web(program, http),
+          host(ftp, web),
+          trace(program, view, host),
           messages(program, view, trace),
           cues(program, sound),
-          context{program, view, ftp, http, messages, cues, ListIndexes(program)},
+          context{program, view, host, http, messages, cues, ListIndexes(program)},
           directories(context),
-          retrieval(context) {}
+          retrieval(context) {
+        context.site = &host;
+    }
 
+    WebSite web;
+    SiteHost host;
     HostTrace trace;
     RunMessages messages;
     Cues cues;
@@ -33,9 +41,9 @@ struct ScanEngine::Impl {
 ScanEngine::ScanEngine(common::Program& program, platform::RunView& view, platform::FtpXCtl& ftp,
                        platform::HttpClient& http, platform::SoundPlayer& sound)
     : m_impl(std::make_unique<Impl>(program, view, ftp, http, sound)) {
-    ftp.SetEvents(this);
+    m_impl->host.SetEvents(this);
     // Stop, Ctrl-C and closing the window end a transfer in progress, not only the loops.
-    ftp.SetStopFlag(&program.state.AbortFlag);
+    m_impl->host.SetStopFlag(&program.state.AbortFlag);
     http.SetStopFlag(&program.state.AbortFlag);
 }
 

@@ -82,6 +82,9 @@ constexpr char kTlsCaFile[] = "TLS_CA_FILE";
 constexpr char kTlsFingerprints[] = "TLS_FINGERPRINTS";
 constexpr char kSshKeyFile[] = "SSH_KEY_FILE";
 constexpr char kLowSpeedBytes[] = "LOW_SPEED_BYTES";
+constexpr char kWebConnections[] = "WEB_CONNECTIONS";
+constexpr char kWebRobots[] = "WEB_ROBOTS";
+constexpr char kWebFiles[] = "WEB_FILES";
 
 }  // namespace
 
@@ -102,6 +105,10 @@ const std::vector<TrailingSetting>& TrailingSettings() {
         Text<&ProgramOptions::SSH_KEY_FILE, kSshKeyFile>(),
         Number<&ProgramOptions::LOW_SPEED_BYTES, kLowSpeedBytes, 1, kInt32High,
                common::kDefaultLowSpeedBytes>(),
+        Number<&ProgramOptions::WEB_CONNECTIONS, kWebConnections, 1, common::kMaximumWebConnections,
+               common::kDefaultWebConnections>(),
+        Number<&ProgramOptions::WEB_ROBOTS, kWebRobots, 0, 1, 1>(),
+        Text<&ProgramOptions::WEB_FILES, kWebFiles>(),
     };
     return settings;
 }

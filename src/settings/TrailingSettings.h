@@ -24,7 +24,8 @@ struct TrailingSetting {
 };
 
 /// LIST_MAXIMUM, TRANSFER_MAXIMUM, CHECK_FRAGMENTS, URL_PARALLEL, JOBS, FTP_CONNECTIONS,
-/// TLS_CA_FILE, TLS_FINGERPRINTS, SSH_KEY_FILE and LOW_SPEED_BYTES, in file order.
+/// TLS_CA_FILE, TLS_FINGERPRINTS, SSH_KEY_FILE, LOW_SPEED_BYTES, WEB_CONNECTIONS, WEB_ROBOTS
+/// and WEB_FILES, in file order.
 const std::vector<TrailingSetting>& TrailingSettings();
 
 }  // namespace zentrel::settings
