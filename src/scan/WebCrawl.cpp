@@ -143,6 +143,7 @@ private:
         }
         if (answer.status < 200 || answer.status >= 300) {
             if (asked.probe) return;
+            m_result.items[asked.path].refused = true;
             m_result.items[asked.path].reason =
                 answer.location.empty() ? StatusText(answer.status)
                                         : "redirects to " + answer.location;
@@ -183,6 +184,7 @@ private:
     }
 
     void ReadPage(std::string_view body, const std::string& address) {
+        m_pageEvents.Clear();
         m_reader.Read(body, m_pageEvents);
         std::string base = address;
         for (const refs::PageEvent& event : m_pageEvents.Events()) {

@@ -23,6 +23,8 @@ struct WebItem {
     /// Why it was not served: the status ("404 Not Found"), "redirects to ADDRESS", or the
     /// item's own failure ("larger than TRANSFER_MAXIMUM").
     std::string reason;
+    /// The server refused it (a status, a redirect away), rather than the transfer failing.
+    bool refused = false;
     /// Not asked, as the site's robots.txt keeps Zentrel out of it.
     bool disallowed = false;
     /// Served by a redirect to this site path, which holds the body.

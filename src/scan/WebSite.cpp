@@ -107,8 +107,9 @@ void WebSite::List(WebCrawlResult& crawl) {
         const bool onHost = m_hostFiles.contains(path);
         if (!item.served) {
             // A file of the host that the server will not give out is broken for every visitor.
-            m_reasons[path] =
-                onHost ? std::string(kNotServed) + " (" + item.reason + ")" : item.reason;
+            m_reasons[path] = onHost && item.refused
+                                  ? std::string(kNotServed) + " (" + item.reason + ")"
+                                  : item.reason;
             m_program.InvalidReasons[path] = m_reasons[path];
             m_hostFiles.erase(path);
             continue;

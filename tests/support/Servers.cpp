@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "ProcessTree.h"
+#include "Vsftpd.h"
 
 namespace zentrel::testsupport {
 
@@ -75,6 +76,48 @@ int FtpServer::Logins() const {
 void FtpServer::Stall(const std::string& mode) const { m_state.Write("stall", mode); }
 
 void FtpServer::Unstall() const { std::filesystem::remove(m_state.Path() / "stall"); }
+
+WebSiteServer::WebSiteServer(const std::filesystem::path& root,
+                             const std::vector<std::string>& faults)
+    : m_process(Script("web_site_server.py"), [&] {
+          std::vector<std::string> arguments{root.string()};
+          for (const std::string& fault : faults) {
+              arguments.push_back("--fault");
+              arguments.push_back(fault);
+          }
+          return arguments;
+      }()) {}
+
+std::string WebSiteServer::Origin() const {
+    return "http://127.0.0.1:" + std::to_string(m_process.Port());
+}
+
+NginxServer::NginxServer(const std::filesystem::path& root, bool tls, const std::string& extra)
+    : m_tls(tls) {
+    std::vector<std::string> arguments{std::filesystem::absolute(root).string(),
+                                       m_state.Path().string()};
+    if (tls) {
+        arguments.push_back("--tls");
+        arguments.push_back(TestCertificates().string());
+    }
+    if (!extra.empty()) {
+        arguments.push_back("--extra");
+        arguments.push_back(extra);
+    }
+    m_process = std::make_unique<ServerProcess>(Script("nginx_server.py"), arguments);
+    // The port is printed before nginx listens on it.
+    for (int tries = 0; tries < 200 && !Accepts(m_process->Port()); ++tries)
+        usleep(20000);
+    if (!Accepts(m_process->Port())) {
+        throw std::runtime_error("nginx did not start: " +
+                                 TempFolder::Read(m_state.Path() / "error.log"));
+    }
+}
+
+std::string NginxServer::Origin() const {
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" +
+           std::to_string(m_process->Port());
+}
 
 const std::filesystem::path& TestCertificates() {
     static const TempFolder folder;

@@ -116,4 +116,34 @@ private:
 /// A port on 127.0.0.1 where nothing listens.
 int RefusedPort();
 
+/// Python's http.server serving a folder on 127.0.0.1 (web_site_server.py), with faults at
+/// the addresses given as "KIND:PATH" (die, stall, loop, busy, bomb, deny).
+class WebSiteServer {
+public:
+    explicit WebSiteServer(const std::filesystem::path& root,
+                           const std::vector<std::string>& faults = {});
+    /// "http://127.0.0.1:PORT".
+    std::string Origin() const;
+    /// Kills the server at once.
+    void Kill() { m_process.Stop(); }
+
+private:
+    ServerProcess m_process;
+};
+
+/// Debian's nginx serving a folder on 127.0.0.1 as the test's user (nginx_server.py):
+/// HTTP/1.1, or with tls HTTPS and HTTP/2 with the certificate of TestCertificates();
+/// extra goes into its server block.
+class NginxServer {
+public:
+    NginxServer(const std::filesystem::path& root, bool tls, const std::string& extra = "");
+    /// "http://127.0.0.1:PORT" or "https://127.0.0.1:PORT".
+    std::string Origin() const;
+
+private:
+    TempFolder m_state;
+    bool m_tls;
+    std::unique_ptr<ServerProcess> m_process;
+};
+
 }  // namespace zentrel::testsupport

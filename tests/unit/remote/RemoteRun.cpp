@@ -18,6 +18,7 @@ platform::HttpLimits ShortHttpLimits() {
     platform::HttpLimits limits;
     limits.connectSeconds = 2;
     limits.totalSeconds = 2;
+    limits.lowSpeedSeconds = 2;
     return limits;
 }
 
@@ -45,6 +46,13 @@ scan::RunOutcome RemoteRun::Remote(int port, const std::string& user, const std:
     program.profile.HOST_PORT = static_cast<std::int16_t>(port);
     program.profile.USER_NAME = user;
     program.profile.USER_PASSWORD = password;
+    program.profile.START_PATH = startPath;
+    return engine->HostHandler();
+}
+
+scan::RunOutcome RemoteRun::Web(const std::string& origin, const std::string& startPath) {
+    program.profile.HOST_NAME = origin;
+    program.profile.HOST_PORT = 0;
     program.profile.START_PATH = startPath;
     return engine->HostHandler();
 }

@@ -32,6 +32,8 @@ struct RemoteRun {
     /// A remote run of startPath on 127.0.0.1:port with this login.
     scan::RunOutcome Remote(int port, const std::string& user, const std::string& password,
                             const std::string& startPath);
+    /// A web run of the live site at origin ("http://127.0.0.1:PORT") from startPath.
+    scan::RunOutcome Web(const std::string& origin, const std::string& startPath);
     /// A local run of the same site's start page (native path, no host).
     scan::RunOutcome Local(const std::filesystem::path& startPage);
     /// True when text is one of the messages.
