@@ -200,8 +200,8 @@ private:
                 GiveUp(host);
                 continue;
             }
-            while (!host.waiting.empty() && host.active < m_perHost &&
-                   host.notBefore <= now && static_cast<int>(m_requests.size()) < parallel) {
+            while (!host.waiting.empty() && host.active < m_perHost && host.notBefore <= now &&
+                   static_cast<int>(m_requests.size()) < parallel) {
                 const std::size_t index = host.waiting.front();
                 if (m_addresses[index].notBefore > now) break;
                 host.waiting.pop_front();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "HttpClient.h"
-#include "TlsVerifier.h"
 #include "NetworkLimits.h"
+#include "TlsVerifier.h"
 
 namespace zentrel::platform {
 

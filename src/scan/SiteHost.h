@@ -35,9 +35,7 @@ public:
     void SetFtpNoPassive(bool noPassive) override { m_ftp.SetFtpNoPassive(noPassive); }
     void SetFtpPort(std::int16_t port) override { Active().SetFtpPort(port); }
     void SetFtpUser(const std::string& user) override { Active().SetFtpUser(user); }
-    void SetFtpPassword(const std::string& password) override {
-        Active().SetFtpPassword(password);
-    }
+    void SetFtpPassword(const std::string& password) override { Active().SetFtpPassword(password); }
     void SetFtpAccount(const std::string& account) override { Active().SetFtpAccount(account); }
     void FtpConnect() override { Active().FtpConnect(); }
     void SetNumericOptions(std::int32_t first, std::int16_t second) override {

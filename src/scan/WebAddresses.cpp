@@ -129,8 +129,8 @@ std::string SiteAddress(const std::string& origin, std::string_view path) {
     std::string address = origin;
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 || std::string_view("/-._~!$&'()*+,;=:@").find(c) !=
-                                           std::string_view::npos) {
+        if (std::isalnum(byte) != 0 ||
+            std::string_view("/-._~!$&'()*+,;=:@").find(c) != std::string_view::npos) {
             address += c;
         } else {
             address += '%';

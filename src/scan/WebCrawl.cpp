@@ -15,8 +15,8 @@ namespace {
 
 /// Root files that servers and crawlers ask for without a page naming them: asked too, so
 /// the lists hold them as a local check does.
-constexpr const char* kRootFiles[] = {"/robots.txt", "/sitemap.xml", "/favicon.ico", "/404.html",
-                                      "/site.webmanifest", "/manifest.json"};
+constexpr const char* kRootFiles[] = {"/robots.txt", "/sitemap.xml",      "/favicon.ico",
+                                      "/404.html",   "/site.webmanifest", "/manifest.json"};
 
 WebItem::Type TypeOf(const std::string& contentType) {
     std::string media = common::UpperCase(contentType.substr(0, contentType.find(';')));
@@ -82,9 +82,8 @@ private:
     };
 
     void ReadRobots() {
-        platform::HttpAnswer answer = m_http.FetchAll({m_settings.origin + "/robots.txt"},
-                                                      m_control)
-                                          .front();
+        platform::HttpAnswer answer =
+            m_http.FetchAll({m_settings.origin + "/robots.txt"}, m_control).front();
         if (answer.transferOk && answer.status >= 200 && answer.status < 300) {
             m_robots = WebRobots(answer.body);
         } else if (!answer.transferOk && !m_stop.load() && !answer.tooLarge) {
@@ -112,8 +111,7 @@ private:
         urls.reserve(asked.size());
         for (const Asked& one : asked) urls.push_back(one.url);
         std::vector<platform::HttpAnswer> answers = m_http.FetchAll(urls, m_control);
-        for (std::size_t i = 0; i < asked.size() && !m_stop.load(); ++i)
-            Take(asked[i], answers[i]);
+        for (std::size_t i = 0; i < asked.size() && !m_stop.load(); ++i) Take(asked[i], answers[i]);
     }
 
     void Trace(const std::string& line) {
@@ -144,9 +142,9 @@ private:
         if (answer.status < 200 || answer.status >= 300) {
             if (asked.probe) return;
             m_result.items[asked.path].refused = true;
-            m_result.items[asked.path].reason =
-                answer.location.empty() ? StatusText(answer.status)
-                                        : "redirects to " + answer.location;
+            m_result.items[asked.path].reason = answer.location.empty()
+                                                    ? StatusText(answer.status)
+                                                    : "redirects to " + answer.location;
             return;
         }
         const std::optional<std::string> final = SitePath(answer.finalUrl, m_settings.siteOrigins);
@@ -170,8 +168,7 @@ private:
             std::vector<std::string_view> targets;
             refs::StyleSheetTargets(item.body, targets);
             for (const std::string_view target : targets) Follow(answer.finalUrl, target);
-        } else if (path == "/robots.txt" || path == "/sitemap.xml" ||
-                   m_sitemaps.contains(path)) {
+        } else if (path == "/robots.txt" || path == "/sitemap.xml" || m_sitemaps.contains(path)) {
             std::vector<std::string> addresses;
             refs::RobotsSitemaps(item.body, addresses);
             for (const std::string& address : addresses) {

@@ -64,8 +64,8 @@ void WebSite::FtpConnect() {
                            m_events);
     List(m_crawl);
     // The start page under its listed name, as a remote run completes it from the login.
-    profile.START_PATH = settings.startPath.ends_with("/") ? IndexName(settings.startPath)
-                                                           : settings.startPath;
+    profile.START_PATH =
+        settings.startPath.ends_with("/") ? IndexName(settings.startPath) : settings.startPath;
     m_connected = true;
 }
 
@@ -89,11 +89,11 @@ void WebSite::ReadHostFiles() {
 
 std::string WebSite::IndexName(const std::string& folder) const {
     for (const char* page : refs::kIndexPages) {
-        const std::string name = folder + page;
+        std::string name = folder + page;
         if (m_hostFiles.contains(name)) return name;
     }
     for (const char* page : refs::kIndexPages) {
-        const std::string name = folder + page;
+        std::string name = folder + page;
         const auto found = m_crawl.items.find(name);
         if (found != m_crawl.items.end() && found->second.served) return name;
     }
@@ -124,8 +124,8 @@ void WebSite::List(WebCrawlResult& crawl) {
             body = target != crawl.items.end() ? &target->second : nullptr;
         }
         // A redirect lists no bytes of its own, so it is no duplicate of its target.
-        AddFile(path, {item.redirectTo.empty() ? static_cast<std::int64_t>(item.body.size()) : 0,
-                       body});
+        AddFile(path,
+                {item.redirectTo.empty() ? static_cast<std::int64_t>(item.body.size()) : 0, body});
     }
     for (const std::string& path : m_hostFiles) {
         if (m_files.contains(path)) continue;

@@ -82,8 +82,8 @@ WebSiteServer::WebSiteServer(const std::filesystem::path& root,
     : m_process(Script("web_site_server.py"), [&] {
           std::vector<std::string> arguments{root.string()};
           for (const std::string& fault : faults) {
-              arguments.push_back("--fault");
-              arguments.push_back(fault);
+              arguments.emplace_back("--fault");
+              arguments.emplace_back(fault);
           }
           return arguments;
       }()) {}
@@ -97,17 +97,16 @@ NginxServer::NginxServer(const std::filesystem::path& root, bool tls, const std:
     std::vector<std::string> arguments{std::filesystem::absolute(root).string(),
                                        m_state.Path().string()};
     if (tls) {
-        arguments.push_back("--tls");
-        arguments.push_back(TestCertificates().string());
+        arguments.emplace_back("--tls");
+        arguments.emplace_back(TestCertificates().string());
     }
     if (!extra.empty()) {
-        arguments.push_back("--extra");
-        arguments.push_back(extra);
+        arguments.emplace_back("--extra");
+        arguments.emplace_back(extra);
     }
     m_process = std::make_unique<ServerProcess>(Script("nginx_server.py"), arguments);
     // The port is printed before nginx listens on it.
-    for (int tries = 0; tries < 200 && !Accepts(m_process->Port()); ++tries)
-        usleep(20000);
+    for (int tries = 0; tries < 200 && !Accepts(m_process->Port()); ++tries) usleep(20000);
     if (!Accepts(m_process->Port())) {
         throw std::runtime_error("nginx did not start: " +
                                  TempFolder::Read(m_state.Path() / "error.log"));
@@ -115,8 +114,8 @@ NginxServer::NginxServer(const std::filesystem::path& root, bool tls, const std:
 }
 
 std::string NginxServer::Origin() const {
-    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(m_process->Port());
+    return std::string(m_tls ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(m_process->Port());
 }
 
 const std::filesystem::path& TestCertificates() {

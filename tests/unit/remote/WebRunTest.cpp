@@ -160,16 +160,15 @@ TEST_P(WebFaultTest, EndsAsTheFaultSays) {
         return;
     }
     const SevenLists lists(run.program, "");
-    const bool invalid = std::count(lists.invalid.begin(), lists.invalid.end(),
-                                    "/b.html <- /index.html") == 1;
+    const bool invalid =
+        std::count(lists.invalid.begin(), lists.invalid.end(), "/b.html <- /index.html") == 1;
     EXPECT_EQ(invalid, !reason.empty()) << ::testing::PrintToString(lists);
     if (invalid) {
         EXPECT_EQ(run.program.InvalidReasons["/b.html"], reason);
     }
     // c.html was crawled whatever became of b.html.
-    EXPECT_EQ(std::count(lists.references.begin(), lists.references.end(),
-                         "/c.html <- /index.html"),
-              1);
+    EXPECT_EQ(
+        std::count(lists.references.begin(), lists.references.end(), "/c.html <- /index.html"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebRunTest, NginxRewriteAndDenyShowBesideTheHostFiles) {
     TempFolder host;
-    host.Write("index.html",
-                      "<a href=\"/pretty\">p</a> <a href=\"/secret.html\">s</a>");
+    host.Write("index.html", "<a href=\"/pretty\">p</a> <a href=\"/secret.html\">s</a>");
     host.Write("real.html", "<p>real</p>");
     host.Write("secret.html", "<p>secret</p>");
     const NginxServer server(host.Path(), false,

@@ -142,7 +142,10 @@ TEST(SettingKeysTest, ListsEveryAcceptedKeyInFileOrder) {
                                                "TLS_CA_FILE",
                                                "TLS_FINGERPRINTS",
                                                "SSH_KEY_FILE",
-                                               "LOW_SPEED_BYTES"};
+                                               "LOW_SPEED_BYTES",
+                                               "WEB_CONNECTIONS",
+                                               "WEB_ROBOTS",
+                                               "WEB_FILES"};
     EXPECT_EQ(keys, expected);
     common::Program program;
     for (const std::string& key : keys) {
