@@ -135,7 +135,7 @@ void ContextMenu::Act(Kind kind, int column) {
             const std::string target = column == 1 ? s.DeleteTarget1 : s.DeleteTarget2;
             if (HostDeleteRunning() || target.empty()) break;
             results::FolderContents contents = results::ContentsOf(m_program, target);
-            if (s.LocalMode) {
+            if (results::DeletesLocally(m_program)) {
                 DeleteLocal(target);
                 contents.files.push_back(target);
                 for (const std::string& path : contents.files) {

@@ -4,10 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <iterator>
+#include <utility>
 
 #include "CheckValue.h"
 #include "DisplayText.h"
 #include "common/HostAddress.h"
+#include "common/PathHelpers.h"
 #include "settings/SettingFields.h"
 #include "settings/SettingKeys.h"
 
@@ -18,17 +21,32 @@ namespace {
 using Kind = ProfileControlKind;
 using Place = ProfileControlPlace;
 
-constexpr common::Protocol kProtocols[] = {
-    common::Protocol::Ftp, common::Protocol::FtpesExplicitTls, common::Protocol::FtpsImplicitTls,
-    common::Protocol::Sftp};
-constexpr const char* kProtocolCaptions[] = {"FTP", "FTPS (explicit TLS)", "FTPS (implicit TLS)",
-                                             "SFTP"};
+/// The Protocol choice: the scheme prefix of HOST_NAME that each entry stands for (none for
+/// plain FTP); HTTP and HTTPS check the live site (web mode).
+struct ProtocolChoice {
+    const char* prefix;
+    const char* caption;
+};
+constexpr ProtocolChoice kProtocols[] = {{"", "FTP"},
+                                         {"ftpes://", "FTPS (explicit TLS)"},
+                                         {"ftps://", "FTPS (implicit TLS)"},
+                                         {"sftp://", "SFTP"},
+                                         {"http://", "HTTP"},
+                                         {"https://", "HTTPS"}};
 
-int ProtocolIndex(common::Protocol protocol) {
-    for (int i = 0; i < 4; ++i) {
-        if (kProtocols[i] == protocol) return i;
+/// The choice that a HOST_NAME's scheme names and the host without it; the first (plain FTP)
+/// and the name as written ("ftp://" included) for any other name.
+std::pair<int, std::string> SplitScheme(const std::string& hostName) {
+    const std::string upper = common::UpperCase(hostName);
+    for (int i = 1; i < static_cast<int>(std::size(kProtocols)); ++i) {
+        const std::string prefix = common::UpperCase(kProtocols[i].prefix);
+        if (upper.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string host = hostName.substr(prefix.size());
+        // "https://host/" as pasted from a browser.
+        while (!host.empty() && host.back() == '/') host.pop_back();
+        return {i, host};
     }
-    return 0;
+    return {0, hostName};
 }
 
 bool IsHostName(const ProfileControl& control) {
@@ -127,17 +145,17 @@ ProfileForm::ProfileForm(QWidget* owner, QGridLayout* top, QGridLayout* left, QG
                 m_protocol = new QComboBox(owner);
                 m_protocol->setObjectName("cmbProtocol");
                 m_protocol->setToolTip("How Zentrel Reaches The Host");
-                for (const char* caption : kProtocolCaptions) m_protocol->addItem(caption);
+                for (const ProtocolChoice& choice : kProtocols) m_protocol->addItem(choice.caption);
                 auto* line = new QHBoxLayout;
                 line->addWidget(m_protocol);
                 line->addWidget(box, 1);
                 grid->addLayout(line, row, 1);
                 // A scheme typed into the box moves into the Protocol choice.
                 QObject::connect(box, &QLineEdit::editingFinished, m_protocol, [this, box] {
-                    const common::HostAddress typed = common::ParseHostName(FromQt(box->text()));
-                    if (typed.protocol == common::Protocol::Ftp) return;
-                    m_protocol->setCurrentIndex(ProtocolIndex(typed.protocol));
-                    box->setText(ToQt(typed.host));
+                    const auto [choice, host] = SplitScheme(FromQt(box->text()));
+                    if (choice == 0) return;
+                    m_protocol->setCurrentIndex(choice);
+                    box->setText(ToQt(host));
                 });
             } else {
                 grid->addWidget(box, row, 1);
@@ -186,12 +204,10 @@ void ProfileForm::Show(const common::Program& program) {
             static_cast<QLineEdit*>(m_controls[i])
                 ->setText(ToQt(settings::ProfileNumberText(table[i].key, *field.Number(program))));
         } else if (IsHostName(table[i])) {
-            const common::HostAddress address = common::ParseHostName(*field.Text(program));
-            m_protocol->setCurrentIndex(ProtocolIndex(address.protocol));
             // A plain name stays as written, "ftp://" included.
-            const bool schemeShown = address.protocol == common::Protocol::Ftp;
-            static_cast<QLineEdit*>(m_controls[i])
-                ->setText(ToQt(schemeShown ? *field.Text(program) : address.host));
+            const auto [choice, host] = SplitScheme(*field.Text(program));
+            m_protocol->setCurrentIndex(choice);
+            static_cast<QLineEdit*>(m_controls[i])->setText(ToQt(host));
         } else {
             static_cast<QLineEdit*>(m_controls[i])->setText(ToQt(*field.Text(program)));
         }
@@ -200,9 +216,8 @@ void ProfileForm::Show(const common::Program& program) {
 
 std::string ProfileForm::HostName() const {
     std::string typed = FromQt(TextBox("HOST_NAME")->text());
-    const common::HostAddress address = common::ParseHostName(typed);
-    if (address.protocol != common::Protocol::Ftp) return typed;
-    return common::HostNameWith(kProtocols[m_protocol->currentIndex()], typed);
+    if (SplitScheme(typed).first != 0) return typed;
+    return kProtocols[m_protocol->currentIndex()].prefix + typed;
 }
 
 QWidget* ProfileForm::InvalidControl(QString* message) const {

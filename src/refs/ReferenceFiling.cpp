@@ -93,6 +93,9 @@ void ReferenceExtractor::SetBaseURL() {
     const std::string host = common::ParseHostName(m_program.profile.HOST_NAME).host;
     if (state.LocalMode) {
         state.BaseURL.clear();
+    } else if (const auto origin = common::WebOrigin(m_program.profile.HOST_NAME)) {
+        // A live site's paths are its addresses.
+        state.BaseURL = *origin;
     } else {
         state.BaseURL = "http://" + host + "/";
         if (host.empty()) return;

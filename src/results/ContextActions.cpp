@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "common/HostAddress.h"
 #include "common/PathHelpers.h"
 #include "common/RunError.h"
 #include "platform/FileErrors.h"
@@ -75,6 +76,21 @@ void PostHostError(platform::FtpXCtl& ftp, platform::MessageSink& messages,
     }
 }
 
+/// Sets the targets of a shown path of a live site: its address, and with WEB_FILES the file of
+/// that folder, which only the local rules delete or move.
+void SetWebTargets(const common::Program& program, const std::string& text, std::string& view,
+                   std::string& deleteTarget, std::string& move) {
+    if (!text.starts_with("/")) return;
+    view = program.state.BaseURL + text;
+    if (program.options.WEB_FILES.empty() || program.state.SiteFolder.empty()) return;
+    std::string local = program.state.SiteFolder;
+    if (local.ends_with("/")) local.pop_back();
+    local += text;
+    std::error_code error;
+    if (!text.ends_with("/") && Holds(program.FileList, text) && fs::is_regular_file(local, error))
+        deleteTarget = move = local;
+}
+
 }  // namespace
 
 ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::string>& rowTexts,
@@ -92,7 +108,14 @@ ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::
         const bool twoColumns = columnCount == 2;
         const std::string b = twoColumns && rowTexts.size() > 1 ? rowTexts[1] : std::string();
         const bool webAddress = IsWebAddress(b);
-        if (!s.LocalMode) {
+        if (!s.LocalMode && common::WebOrigin(program.profile.HOST_NAME)) {
+            SetWebTargets(program, a, s.ViewTarget1, s.DeleteTarget1, s.MoveTarget1);
+            if (twoColumns && webAddress) {
+                s.ViewTarget2 = b;
+            } else if (twoColumns) {
+                SetWebTargets(program, b, s.ViewTarget2, s.DeleteTarget2, s.MoveTarget2);
+            }
+        } else if (!s.LocalMode) {
             s.ViewTarget1 = s.BaseURL + a;
             s.DeleteTarget1 = a;
             if (twoColumns && webAddress) {
@@ -132,13 +155,18 @@ bool AskToDelete(const common::Program& program, const std::string& target,
     return notice.AskYesNo(check.question);
 }
 
+bool DeletesLocally(const common::Program& program) {
+    // A live site's files are deleted only in WEB_FILES, as local files are.
+    return program.state.LocalMode || common::WebOrigin(program.profile.HOST_NAME).has_value();
+}
+
 void DeleteTarget(common::Program& program, const std::string& target, platform::UserNotice& notice,
                   platform::FtpXCtl& ftp, platform::MessageSink& messages) {
     if (target.empty()) return;
     try {
         if (!AskToDelete(program, target, notice, messages)) return;
         const FolderContents contents = ContentsOf(program, target);
-        if (!program.state.LocalMode) {
+        if (!DeletesLocally(program)) {
             DeleteHostTarget(program, ftp, messages, target, contents);
             return;
         }

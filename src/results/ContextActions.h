@@ -27,6 +27,9 @@ struct ContextCaptions {
 ContextCaptions PrepareTargets(common::Program& program, const std::vector<std::string>& rowTexts,
                                std::size_t columnCount);
 
+/// True when Delete acts on local files: in local mode, and on the WEB_FILES folder of a live
+/// site.
+bool DeletesLocally(const common::Program& program);
 /// Asks the question of CheckDelete (true for Yes), or posts and shows its refusal.
 bool AskToDelete(const common::Program& program, const std::string& target,
                  platform::UserNotice& notice, platform::MessageSink& messages);

@@ -55,6 +55,7 @@ public:
     void FtpDisconnect() override { Active().FtpDisconnect(); }
     std::int32_t FtpOperation() override { return Active().FtpOperation(); }
     bool FtpIsDirectory(const std::string& path) override { return Active().FtpIsDirectory(path); }
+    std::string FtpFacts(const std::string& path) override { return Active().FtpFacts(path); }
     void SetFtpTrust(const platform::FtpTrust& trust) override { Active().SetFtpTrust(trust); }
     std::optional<platform::HostKey> RefusedHostKey() const override {
         return ActiveConst().RefusedHostKey();

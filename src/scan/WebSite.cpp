@@ -78,6 +78,8 @@ void WebSite::ReadHostFiles() {
     if (error || !std::filesystem::is_directory(m_hostFolder, error)) {
         throw WebCrawlAbort("WEB_FILES " + folder + " is no folder of this machine - Aborting");
     }
+    // Where Delete and Move act, by the local rules.
+    m_program.state.SiteFolder = m_hostFolder.string();
     for (auto it = std::filesystem::recursive_directory_iterator(
              m_hostFolder, std::filesystem::directory_options::skip_permission_denied, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {

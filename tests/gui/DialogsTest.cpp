@@ -374,6 +374,13 @@ void DialogsTest::protocolChoiceIsTheHostNameScheme() {
             Click(d, "cmdSave");
             QCOMPARE(protocol->currentText(), QString("FTPS (explicit TLS)"));
             QCOMPARE(host->text(), QString("ftp.example.com"));
+            // A live site's address, pasted from a browser, is web mode's choice.
+            host->setText("https://www.example.com/");
+            emit host->editingFinished();
+            QCOMPARE(protocol->currentText(), QString("HTTPS"));
+            QCOMPARE(host->text(), QString("www.example.com"));
+            host->setText("ftpes://ftp.example.com");
+            emit host->editingFinished();
             Click(d, "cmdStart");
         },
         "frmProfile");
