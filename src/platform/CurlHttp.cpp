@@ -156,7 +156,8 @@ public:
     FetchRun& operator=(const FetchRun&) = delete;
 
     std::vector<HttpAnswer> Run() {
-        while (m_unanswered > 0) {
+        while (m_unanswered > 0 || !m_named.empty()) {
+            AddNamed();
             if (m_stop != nullptr && m_stop->load()) {
                 for (auto& answer : m_answers) {
                     if (answer.error.empty() && !answer.transferOk) {
@@ -178,7 +179,7 @@ public:
                 finished = true;
             }
             // A finished request may have made room or queued its next hop: start that first.
-            if (m_unanswered > 0 && !finished) {
+            if (m_unanswered > 0 && !finished && m_named.empty()) {
                 curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(kStopLatency.count()),
                                 nullptr);
             }
@@ -375,6 +376,22 @@ private:
             m_answers[index].error = "no answer";
         }
         --m_unanswered;
+        if (!m_control.crawl) return;
+        // Asked once the loop comes round: this may run inside a walk over the queues.
+        for (std::string& url : m_control.crawl(index, std::move(m_answers[index])))
+            m_named.push_back(std::move(url));
+    }
+
+    /// The addresses the crawl's answers named, asked from now on.
+    void AddNamed() {
+        for (std::string& url : m_named) {
+            m_addresses.emplace_back();
+            m_addresses.back().url = std::move(url);
+            m_answers.emplace_back();
+            ++m_unanswered;
+            Enqueue(m_addresses.size() - 1);
+        }
+        m_named.clear();
     }
 
     void Remove(Request& request) {
@@ -401,6 +418,7 @@ private:
     std::vector<Address> m_addresses;
     std::vector<HttpAnswer> m_answers;
     std::size_t m_unanswered = m_answers.size();
+    std::vector<std::string> m_named;
     std::unordered_map<std::string, Host> m_hosts;
     std::vector<std::unique_ptr<Request>> m_requests;
 };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct FetchControl {
     std::string authOrigin{};
     std::string user{};
     std::string password{};
+    /// A crawl: each answer is handed over as it arrives, with its index, and the addresses
+    /// returned are asked too (their indexes follow on), so that no request waits for a round
+    /// of others; FetchAll's own answers are then left empty.
+    std::function<std::vector<std::string>(std::size_t, HttpAnswer&&)> crawl{};
     /// HTTPS trust beside the system's authorities: TLS_CA_FILE and TLS_FINGERPRINTS.
     std::string caFile{};
     std::string fingerprints{};

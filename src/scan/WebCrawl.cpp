@@ -69,7 +69,13 @@ public:
         if (m_settings.robots) ReadRobots();
         Ask(m_settings.origin + m_settings.startPath, false);
         for (const char* file : kRootFiles) Ask(m_settings.origin + file, true);
-        while (!m_waiting.empty() && !m_stop.load()) Wave();
+        std::vector<std::string> urls = Named();
+        m_control.crawl = [this](std::size_t index, platform::HttpAnswer&& answer) {
+            if (m_stop.load()) return std::vector<std::string>{};
+            Take(m_asked[index], answer);
+            return Named();
+        };
+        m_http.FetchAll(urls, m_control);
         return std::move(m_result);
     }
 
@@ -94,24 +100,22 @@ private:
 
     void Ask(const std::string& url, bool probe) {
         const std::optional<std::string> path = SitePath(url, m_settings.siteOrigins);
-        if (!path || !m_asked.insert(*path).second) return;
+        if (!path || !m_known.insert(*path).second) return;
         if (m_robots.Disallows(*path)) {
             WebItem& item = m_result.items[*path];
             item.served = true;
             item.disallowed = true;
             return;
         }
-        m_waiting.push_back({SiteAddress(m_settings.origin, *path), *path, probe});
+        m_asked.push_back({SiteAddress(m_settings.origin, *path), *path, probe});
     }
 
-    void Wave() {
-        std::vector<Asked> asked(m_waiting.begin(), m_waiting.end());
-        m_waiting.clear();
+    /// The addresses named since the last call, in the order of FetchAll's indexes.
+    std::vector<std::string> Named() {
         std::vector<std::string> urls;
-        urls.reserve(asked.size());
-        for (const Asked& one : asked) urls.push_back(one.url);
-        std::vector<platform::HttpAnswer> answers = m_http.FetchAll(urls, m_control);
-        for (std::size_t i = 0; i < asked.size() && !m_stop.load(); ++i) Take(asked[i], answers[i]);
+        for (; m_handedOut < m_asked.size(); ++m_handedOut)
+            urls.push_back(m_asked[m_handedOut].url);
+        return urls;
     }
 
     void Trace(const std::string& line) {
@@ -155,7 +159,7 @@ private:
             redirect.served = true;
             redirect.redirectTo = *final;
             // Read once, under its own address.
-            if (!m_asked.insert(*final).second) return;
+            if (!m_known.insert(*final).second) return;
             path = *final;
         }
         WebItem& item = m_result.items[path];
@@ -205,8 +209,10 @@ private:
     platform::FetchControl m_control;
     WebRobots m_robots;
     refs::PageEvents m_pageEvents;
-    std::deque<Asked> m_waiting;
-    std::unordered_set<std::string> m_asked;
+    /// Every address asked, by FetchAll's index, and how many went out.
+    std::deque<Asked> m_asked;
+    std::size_t m_handedOut = 0;
+    std::unordered_set<std::string> m_known;
     std::unordered_set<std::string> m_sitemaps;
     WebCrawlResult m_result;
 };

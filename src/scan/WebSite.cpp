@@ -1,5 +1,6 @@
 #include "WebSite.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "common/HostAddress.h"
@@ -103,6 +104,8 @@ std::string WebSite::IndexName(const std::string& folder) const {
 }
 
 void WebSite::List(WebCrawlResult& crawl) {
+    // Sorted: the answers came in whatever order the server gave them.
+    std::sort(crawl.notes.begin(), crawl.notes.end());
     for (std::string& note : crawl.notes) m_notes.push_back(std::move(note));
     for (const auto& [address, item] : crawl.items) {
         const std::string path = address.ends_with("/") ? IndexName(address) : address;
