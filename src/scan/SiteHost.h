@@ -56,6 +56,7 @@ public:
     std::int32_t FtpOperation() override { return Active().FtpOperation(); }
     bool FtpIsDirectory(const std::string& path) override { return Active().FtpIsDirectory(path); }
     std::string FtpFacts(const std::string& path) override { return Active().FtpFacts(path); }
+    void FtpListPlain(const std::string& directory) override { Active().FtpListPlain(directory); }
     void SetFtpTrust(const platform::FtpTrust& trust) override { Active().SetFtpTrust(trust); }
     std::optional<platform::HostKey> RefusedHostKey() const override {
         return ActiveConst().RefusedHostKey();
