@@ -138,6 +138,20 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     QWidget* sshKey = AddValue(hostGrid, 4, 0, 3, "txtSshKeyFile", "SSH_KEY_FILE", "SSH Key File:",
                                "The private key file for SFTP logins; empty tries your own keys "
                                "in ~/.ssh and a running ssh-agent (SSH_KEY_FILE)");
+    QWidget* webConnections =
+        AddValue(hostGrid, 5, 0, 1, "txtWebConnections", "WEB_CONNECTIONS", "Web Connections:",
+                 "Requests to a live site's server at once, for http:// and https:// hosts "
+                 "(WEB_CONNECTIONS)",
+                 1, common::kMaximumWebConnections);
+    QCheckBox* robots =
+        AddBox("chkWebRobots", "WEB_ROBOTS", "Honour robots.txt",
+               "Leave out of a live site's crawl what its robots.txt disallows (WEB_ROBOTS)",
+               o.WEB_ROBOTS);
+    hostGrid->addWidget(robots, 5, 2, 1, 2);
+    QWidget* webFiles =
+        AddValue(hostGrid, 6, 0, 3, "txtWebFiles", "WEB_FILES", "Live Site's Files:",
+                 "A local folder, or a stored FTP, FTPS or SFTP profile, holding the files of a "
+                 "live site, listed beside it (WEB_FILES)");
     hostGrid->setColumnStretch(1, 1);
     hostGrid->setColumnStretch(3, 1);
 
@@ -204,6 +218,9 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
                         caFile,
                         fingerprints,
                         sshKey,
+                        webConnections,
+                        robots,
+                        webFiles,
                         m_fileMasks,
                         ok,
                         cancel};

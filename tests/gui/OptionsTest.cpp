@@ -43,6 +43,8 @@ const Typed kTyped[] = {
     {"txtTlsFingerprints", "AB:CD@ftp.example 11:22",
      "#TLS_FINGERPRINTS=AB:CD@ftp.example 11:22\r\n"},
     {"txtSshKeyFile", "/home/me/.ssh/id_ed25519", "#SSH_KEY_FILE=/home/me/.ssh/id_ed25519\r\n"},
+    {"txtWebConnections", "16", "#WEB_CONNECTIONS=16\r\n"},
+    {"txtWebFiles", "/srv/www", "#WEB_FILES=/srv/www\r\n"},
     {"txtFileMasks", ".gif, .png", "#FILEMASKS=2\r\n#MASK=.GIF\r\n#MASK=.PNG\r\n"},
 };
 
