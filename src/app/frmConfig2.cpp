@@ -150,8 +150,8 @@ frmConfig2::frmConfig2(common::Program& program, platform::MessageSink& messages
     hostGrid->addWidget(robots, 5, 2, 1, 2);
     QWidget* webFiles =
         AddValue(hostGrid, 6, 0, 3, "txtWebFiles", "WEB_FILES", "Live Site's Files:",
-                 "A local folder, or a stored FTP, FTPS or SFTP profile, holding the files of a "
-                 "live site, listed beside it (WEB_FILES)");
+                 "A local folder holding the files of a live site, listed beside it "
+                 "(WEB_FILES)");
     hostGrid->setColumnStretch(1, 1);
     hostGrid->setColumnStretch(3, 1);
 

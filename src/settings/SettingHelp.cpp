@@ -58,6 +58,9 @@ const std::map<std::string_view, std::string_view>& Meanings() {
         {"TLS_FINGERPRINTS", "SHA-256 fingerprints of host certificates trusted as they are"},
         {"SSH_KEY_FILE", "the private key file for SFTP logins"},
         {"LOW_SPEED_BYTES", "fewest bytes a host transfer must move in 30 s, else it stalled"},
+        {"WEB_CONNECTIONS", "requests to a live site's server at once (http://, https://)"},
+        {"WEB_ROBOTS", "1: a live site's crawl leaves out what its robots.txt disallows"},
+        {"WEB_FILES", "a local folder with a live site's files, listed beside it"},
     };
     return meanings;
 }
