@@ -1,20 +1,10 @@
 #include "Proftpd.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <fstream>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
-#include "ProcessTree.h"
 #include "Servers.h"
 #include "Vsftpd.h"
-
-extern char** environ;
 
 namespace zentrel::testsupport {
 
@@ -61,44 +51,11 @@ bool ProftpdServer::Launch() {
     }
     const std::string library =
         "LD_LIBRARY_PATH=" + (kProftpdRoot / "usr/lib/x86_64-linux-gnu").string();
-    // The server dies with the test, even one that crashes.
-    std::vector<std::string> words{
-        "/usr/bin/env", library, "/usr/bin/setpriv",
-        "--pdeathsig",  "KILL",  (kProftpdRoot / "usr/sbin/proftpd").string(),
-        "-n",           "-q",    "-c",
-        config.string()};
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        m_pid = -1;
-        return false;
-    }
-    const auto exited = [this] {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-        m_pid = -1;
-        return true;
-    };
-    for (int i = 0; i < 800; ++i) {
-        if (Accepts(m_port)) {
-            // Whoever took the port answers too; proftpd then ends at once, unable to bind it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return !exited();
-        }
-        if (exited()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    Stop();
-    return false;
+    return LaunchServer({"/usr/bin/env", library, (kProftpdRoot / "usr/sbin/proftpd").string(),
+                         "-n", "-q", "-c", config.string()},
+                        m_port, m_pid);
 }
 
-void ProftpdServer::Stop() {
-    if (m_pid <= 0) return;
-    SignalTree(m_pid, SIGKILL);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    m_pid = -1;
-}
+void ProftpdServer::Stop() { StopServer(m_pid); }
 
 }  // namespace zentrel::testsupport

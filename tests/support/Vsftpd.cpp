@@ -78,6 +78,44 @@ void OpenToOthers(const fs::path& root) {
     }
 }
 
+bool LaunchServer(std::vector<std::string> words, int port, pid_t& pid) {
+    // The server dies with the test, even one that crashes.
+    words.insert(words.begin(), {"/usr/bin/setpriv", "--pdeathsig", "KILL"});
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        pid = -1;
+        return false;
+    }
+    // A loaded machine can take seconds to start it; a server that exited lost its port.
+    const auto exited = [&pid] {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid) return false;
+        pid = -1;
+        return true;
+    };
+    for (int i = 0; i < 800; ++i) {
+        if (Accepts(port)) {
+            // Whoever took the port answers too; the server then ends at once, unable to bind it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return !exited();
+        }
+        if (exited()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    StopServer(pid);
+    return false;
+}
+
+void StopServer(pid_t& pid) {
+    if (pid <= 0) return;
+    SignalTree(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
 VsftpdServer::VsftpdServer(VsftpdOptions options) : m_options(std::move(options)) {
     OpenToOthers(m_options.root);
     if (m_options.localUser) CreateUser();
@@ -114,34 +152,7 @@ bool VsftpdServer::Launch() {
         }
         for (const auto& line : m_options.extraConfig) out << line << "\n";
     }
-    // The server dies with the test, even one that crashes.
-    std::vector<std::string> words{"/usr/bin/setpriv", "--pdeathsig", "KILL", "/usr/sbin/vsftpd",
-                                   config.string()};
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        m_pid = -1;
-        return false;
-    }
-    // A loaded machine can take seconds to start it; a server that exited lost its port.
-    const auto exited = [this] {
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) != m_pid) return false;
-        m_pid = -1;
-        return true;
-    };
-    for (int i = 0; i < 800; ++i) {
-        if (Accepts(m_port)) {
-            // Whoever took the port answers too; vsftpd then ends at once, unable to bind it.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return !exited();
-        }
-        if (exited()) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    Stop();
-    return false;
+    return LaunchServer({"/usr/sbin/vsftpd", config.string()}, m_port, m_pid);
 }
 
 VsftpdServer::~VsftpdServer() {
@@ -151,13 +162,7 @@ VsftpdServer::~VsftpdServer() {
 
 void VsftpdServer::Signal(int signal) const { SignalTree(m_pid, signal); }
 
-void VsftpdServer::Stop() {
-    if (m_pid <= 0) return;
-    Signal(SIGKILL);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    m_pid = -1;
-}
+void VsftpdServer::Stop() { StopServer(m_pid); }
 
 void VsftpdServer::Pause() { Signal(SIGSTOP); }
 

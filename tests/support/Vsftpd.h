@@ -15,6 +15,11 @@ bool Accepts(int port);
 /// Makes the tree at root readable to every user: the servers run from Debian's packages
 /// serve files as an unprivileged one.
 void OpenToOthers(const std::filesystem::path& root);
+/// Starts words, a server that stays in the foreground, so that it dies with the test, and
+/// waits until it accepts on port. False, with pid -1, when it ended or never answered there.
+bool LaunchServer(std::vector<std::string> words, int port, pid_t& pid);
+/// Kills the server started as pid and every session, then reaps it.
+void StopServer(pid_t& pid);
 
 /// How Debian's vsftpd is started for a test.
 struct VsftpdOptions {
