@@ -72,6 +72,12 @@ def main():
         return 1 if failures else browser_loads.SKIP
     pages = sorted(f for f in used if f.endswith(".html"))
     asked = browser_loads.browser_asks(chromium, site, pages, files)
+    # A busy machine can end chromium's time budget before a service worker imports its
+    # helper: load the pages again, at most twice, for what scripts name but was not asked.
+    for _ in range(2):
+        if set(SCRIPT_NAMED) <= asked:
+            break
+        asked |= browser_loads.browser_asks(chromium, site, pages, files)
     print(f"chromium loaded {len(pages)} pages and asked for {len(asked)} files of the site")
     if asked & unused:
         failures.append(f"files chromium loads that the run calls unused: {sorted(asked & unused)}")
