@@ -45,16 +45,21 @@ int RunSettings(int argc, char** argv) {
 }
 
 std::string SettingKeyList() {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on a character plus a string.
     std::string list;
-    std::string line = " ";
+    std::string line(1, ' ');
     for (const std::string& key : settings::SettingKeys()) {
         if (line.size() + 1 + key.size() > kHelpWidth) {
-            list += line + '\n';
-            line = " ";
+            list += line;
+            list += '\n';
+            line.resize(1);
         }
-        line += ' ' + key;
+        line += ' ';
+        line += key;
     }
-    return list + line + '\n';
+    list += line;
+    list += '\n';
+    return list;
 }
 
 }  // namespace zentrel::cli

@@ -45,11 +45,14 @@ void WebSite::FtpConnect() {
     const auto port = static_cast<std::uint16_t>(profile.HOST_PORT);
     const auto written = common::SplitHostPort(settings.origin);
     if (port != 0 && port != 21 && written && !written->port) {
-        settings.origin += ":" + std::to_string(port);
+        settings.origin += ':';
+        settings.origin += std::to_string(port);
     }
     settings.siteOrigins = SiteOrigins(settings.origin, profile.HOST_ALIAS);
-    settings.startPath = profile.START_PATH.empty() ? "/" : profile.START_PATH;
-    if (!settings.startPath.starts_with("/")) settings.startPath.insert(0, "/");
+    // Appended: GCC 12 at -O3 warns falsely on an insert at the front.
+    settings.startPath.clear();
+    if (!profile.START_PATH.starts_with('/')) settings.startPath += '/';
+    settings.startPath += profile.START_PATH;
     settings.connections = options.WEB_CONNECTIONS;
     settings.maxBytes = m_transferMaximum > 0 ? m_transferMaximum : options.TRANSFER_MAXIMUM;
     settings.lowSpeedBytes = m_lowSpeedBytes;
