@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The job's step: checks the site with the zentrel.toml of this folder and its baseline.
 # Green (0) while the site has only the problems the baseline knows; red (1) on a new one,
-# which GitHub shows as an annotation on the page's line, and in the job summary.
+# which GitHub shows as an annotation on the page, and in the job summary.
 # ZENTREL_CLI names the program (default: zentrel-cli on PATH).
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -15,7 +15,8 @@ namespace {
 const std::map<std::string_view, std::string_view>& Meanings() {
     static const std::map<std::string_view, std::string_view> meanings = {
         {"HOST_NAME",
-         "the host (ftp://, ftpes://, ftps://, sftp://; plain FTP without); empty: local"},
+         "the host (ftp://, ftpes://, ftps://, sftp://, or http://, https:// for the live site; "
+         "plain FTP without); empty: local"},
         {"USER_NAME", "the login name on the host"},
         {"START_PATH", "the start page or folder: a local path or file: address, or a host path"},
         {"ACCOUNT_NAME", "the FTP account, for hosts that ask for one"},
