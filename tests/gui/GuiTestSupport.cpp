@@ -100,4 +100,11 @@ std::string ReadFile(const QString& path) {
     return file.readAll().toStdString();
 }
 
+void Select(app::frmMain& w, const char* combo, std::string_view item) {
+    auto* box = Child<QComboBox>(&w, combo);
+    const int index = box->findText(QString::fromUtf8(item.data(), qsizetype(item.size())));
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+}
+
 }  // namespace zentrel::test

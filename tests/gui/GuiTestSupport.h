@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Program.h"
@@ -54,6 +55,17 @@ struct Fixture {
     platform::SilentSoundPlayer sound;
     RecordingOpener opener;
 };
+
+/// The control called name under parent; a missing one ends the test.
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+    T* child = parent->findChild<T*>(name);
+    if (!child) qFatal("no control %s", name);
+    return child;
+}
+/// Chooses an entry of the selector combo as a user does: the selector reports it as
+/// activated, changed or not.
+void Select(app::frmMain& w, const char* combo, std::string_view item);
 
 /// Reads a whole file as bytes.
 std::string ReadFile(const QString& path);

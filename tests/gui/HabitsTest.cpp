@@ -32,20 +32,6 @@ using namespace zentrel::test;
 
 namespace {
 
-template <typename T>
-T* Child(QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(name);
-    if (!child) qFatal("no control %s", name);
-    return child;
-}
-
-void Select(app::frmMain& w, const char* combo, const QString& item) {
-    auto* box = Child<QComboBox>(&w, combo);
-    const int index = box->findText(item);
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
-
 QHeaderView* Header(app::frmMain& w) {
     return Child<QTableView>(&w, "ListView1")->horizontalHeader();
 }

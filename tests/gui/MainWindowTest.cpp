@@ -39,22 +39,7 @@ using namespace zentrel::test;
 
 namespace {
 
-template <typename T>
-T* Child(QObject* parent, const char* name) {
-    T* child = parent->findChild<T*>(name);
-    if (!child) qFatal("no control %s", name);
-    return child;
-}
-
 QString FrameCaption(app::frmMain& w) { return Child<QGroupBox>(&w, "Frame2")->title(); }
-
-// Chooses an entry as a user does: the selector reports it as activated, changed or not.
-void Select(app::frmMain& w, const char* combo, std::string_view item) {
-    auto* box = Child<QComboBox>(&w, combo);
-    const int index = box->findText(QString::fromUtf8(item.data(), qsizetype(item.size())));
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 bool HasMessage(const Fixture& f, const std::string& text) {
     const auto lines = f.Messages();
